@@ -272,6 +272,38 @@ Node* World::Find(std::string_view nameOrPath) const {
     return nullptr;
 }
 
+namespace {
+
+bool PathEndsWith(const Node& node, std::string_view suffix) {
+    const std::string path = node.Path();
+    if (path.size() < suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    return path.size() == suffix.size() || path[path.size() - suffix.size() - 1] == '/';
+}
+
+Node* FindSuffix(Node& node, std::string_view suffix) {
+    if (!node.ActiveSelf()) return nullptr;
+    if (PathEndsWith(node, suffix)) return &node;
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        if (Node* found = FindSuffix(*node.Child(i), suffix)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Node* World::FindPath(std::string_view path) const {
+    if (path.starts_with("*/")) {
+        const std::string_view suffix = path.substr(2);
+        for (const auto& root : roots_) {
+            if (Node* found = FindSuffix(*root, suffix)) return found;
+        }
+        return nullptr;
+    }
+    return Find(path);
+}
+
 void World::Destroy(Node& node) {
     if (node.destroying_) return;
     MarkDestroying(node);

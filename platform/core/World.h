@@ -78,6 +78,8 @@ public:
     std::vector<Node*> Roots() const;
     // First active node with this name; a path with '/' starts at a root.
     Node* Find(std::string_view nameOrPath) const;
+    // As Find, and "*/a/b" names the first active node whose path ends with a/b.
+    Node* FindPath(std::string_view path) const;
     template <typename T>
     T* FindComponent() const {
         for (Node* root : Roots()) {

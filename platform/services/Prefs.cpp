@@ -1,0 +1,114 @@
+#include "platform/services/Prefs.h"
+
+#include "platform/core/Log.h"
+#include "platform/services/Files.h"
+
+#include <mutex>
+
+namespace engine::Prefs {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Store {
+    fs::path file;
+    nlohmann::json values = nlohmann::json::object();
+    bool open = false;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+void Save() {
+    Store& s = TheStore();
+    if (!Files::WriteAtomic(s.file, s.values.dump(1))) Log::Errorf("preferences not saved to {}", s.file.string());
+}
+
+void KeepAside(const fs::path& file) {
+    fs::path aside = file.string() + ".corrupt";
+    for (int i = 1; fs::exists(aside); ++i) aside = file.string() + ".corrupt" + std::to_string(i);
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    Log::Warningf("preferences file {} is damaged; kept as {} and starting empty", file.string(), aside.string());
+}
+
+}  // namespace
+
+void Open(const fs::path& file) {
+    Store& s = TheStore();
+    s.file = file;
+    s.values = nlohmann::json::object();
+    s.open = true;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    auto text = Files::ReadFile(file);
+    auto parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!text || parsed.is_discarded() || !parsed.is_object()) {
+        KeepAside(file);
+        return;
+    }
+    s.values = std::move(parsed);
+}
+
+void EnsureOpen() {
+    if (!TheStore().open) Open(Files::DataDir() / "prefs.json");
+}
+
+int GetInt(const std::string& key, int fallback) {
+    EnsureOpen();
+    auto& v = TheStore().values;
+    auto it = v.find(key);
+    return it != v.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+float GetFloat(const std::string& key, float fallback) {
+    EnsureOpen();
+    auto& v = TheStore().values;
+    auto it = v.find(key);
+    return it != v.end() && it->is_number_float() ? it->get<float>() : fallback;
+}
+
+std::string GetString(const std::string& key, const std::string& fallback) {
+    EnsureOpen();
+    auto& v = TheStore().values;
+    auto it = v.find(key);
+    return it != v.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+bool Has(const std::string& key) {
+    EnsureOpen();
+    return TheStore().values.contains(key);
+}
+
+void SetInt(const std::string& key, int value) {
+    EnsureOpen();
+    TheStore().values[key] = value;
+    Save();
+}
+
+void SetFloat(const std::string& key, float value) {
+    EnsureOpen();
+    TheStore().values[key] = static_cast<double>(value);
+    Save();
+}
+
+void SetString(const std::string& key, const std::string& value) {
+    EnsureOpen();
+    TheStore().values[key] = value;
+    Save();
+}
+
+void Delete(const std::string& key) {
+    EnsureOpen();
+    if (TheStore().values.erase(key) > 0) Save();
+}
+
+void DeleteAll() {
+    EnsureOpen();
+    TheStore().values = nlohmann::json::object();
+    Save();
+}
+
+}  // namespace engine::Prefs
