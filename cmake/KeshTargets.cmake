@@ -15,12 +15,13 @@ function(kesh_library name)
   endif()
 endfunction()
 
-# One GoogleTest executable per test folder; every test case becomes a CTest
-# test so that ctest -j runs them in parallel.
+# One GoogleTest executable per test folder (tests/<name>/, called from
+# tests/CMakeLists.txt); every test case becomes a CTest test so that ctest -j
+# runs them in parallel.
 function(kesh_test_folder name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+       ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   if(NOT sources)
     return()
   endif()

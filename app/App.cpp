@@ -1,0 +1,116 @@
+#include "app/App.h"
+
+#include "app/SceneRegistry.h"
+#include "app/ScriptRunner.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/services/Files.h"
+#include "platform/services/Prefs.h"
+#include "platform/services/Settings.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace kesh::app {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+// Headless runs without a UI have nothing on screen to tap.
+class HeadlessDriver : public ScriptDriver {
+public:
+    std::optional<engine::Vec2> ScreenPoint(engine::Node&) override { return std::nullopt; }
+    std::optional<std::string> TextOf(engine::Node&) override { return std::nullopt; }
+    bool Type(engine::Node&, const std::string&) override { return false; }
+    bool Screenshot(const std::string&, std::string& error) override {
+        error = "screenshots need the renderer";
+        return false;
+    }
+};
+
+void LoadSettings(const AppOptions& options) {
+    std::string file = options.settings;
+    if (file.empty()) {
+        if (const char* env = std::getenv("KESH_SETTINGS"); env && *env) file = env;
+    }
+    if (!file.empty()) engine::Settings::Load(file);
+}
+
+void SetUpFolders(const AppOptions& options) {
+    const fs::path data = options.dataDir.empty() ? engine::Files::DefaultDataDir() : fs::path(options.dataDir);
+    engine::Files::SetDataDir(data);
+    const std::string album = engine::Settings::String("/album_dir");
+    engine::Files::SetAlbumDir(album.empty() ? data / "album" : fs::path(album));
+    engine::Prefs::Open(data / "prefs.json");
+}
+
+void SetUpAssets() {
+    auto& resources = engine::Resources::Get();
+    if (const char* env = std::getenv("KESH_ASSETS"); env && *env) resources.AddRoot(env);
+    resources.AddRoot(KESH_SOURCE_ASSETS);
+    resources.AddRoot(KESH_BUILD_ASSETS);
+}
+
+std::unique_ptr<ScriptRunner> LoadScript(const std::string& file, std::string& error) {
+    auto text = engine::Files::ReadFile(file);
+    if (!text) {
+        error = "cannot read script " + file;
+        return nullptr;
+    }
+    return ScriptRunner::Parse(*text, error);
+}
+
+}  // namespace
+
+int Run(const AppOptions& options) {
+    LoadSettings(options);
+    SetUpFolders(options);
+    SetUpAssets();
+    if (options.seed) engine::Random::Seed(*options.seed);
+
+    std::unique_ptr<ScriptRunner> script;
+    if (!options.script.empty()) {
+        std::string error;
+        script = LoadScript(options.script, error);
+        if (!script) {
+            engine::Log::Error(error);
+            return 2;
+        }
+    }
+    if (!options.headless) engine::Log::Warning("no window front end is built in yet; running headless");
+
+    engine::World world;
+    world.GetClock().fixedDeltaTime = static_cast<float>(engine::Settings::Number("/engine/fixed_step", 0.02));
+    RegisterScenes(world);
+    world.LoadScene("Login");
+
+    HeadlessDriver driver;
+    int status = 0;
+    auto next = std::chrono::steady_clock::now();
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (script) {
+            const auto s = script->Step(world, driver);
+            if (s == ScriptRunner::Status::Failed) {
+                status = 1;
+                break;
+            }
+            if (s == ScriptRunner::Status::Finished || script->QuitRequested()) break;
+        }
+        world.Frame(kFrameTime);
+        if (world.QuitRequested()) break;
+        if (!options.fast) {
+            // Paced to real time so that the clock and a real server agree.
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    world.NotifyQuit();
+    return status;
+}
+
+}  // namespace kesh::app
