@@ -206,7 +206,8 @@ void World::Disable(Component& c) {
 }
 
 void World::Register(Component& c) {
-    if (c.slot_ >= 0) return;
+    // Components without per-frame hooks stay off the update list.
+    if (c.slot_ >= 0 || !c.WantsUpdate()) return;
     c.slot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(&c);
 }
