@@ -1,0 +1,239 @@
+// Login, the token check, real-name records, account deletion, the lobby's
+// user record, totals and hearts.
+
+#include "server/Accounts.h"
+#include "server/IdCard.h"
+#include "server/Mailbox.h"
+#include "server/Progress.h"
+#include "server/Reply.h"
+#include "server/Route.h"
+#include "server/TextRules.h"
+#include "server/Wallet.h"
+
+#include <fmt/format.h>
+
+#include <sstream>
+
+namespace server {
+
+namespace {
+
+constexpr size_t kMaxRealNameBytes = 80;
+
+Wallet OpenWallet(RequestContext& c) { return Wallet(c.db, c.userId, c.now, c.settings.heartInterval); }
+
+std::vector<int> VersionNumbers(const std::string& text) {
+    std::vector<int> numbers;
+    std::stringstream parts(text);
+    std::string part;
+    while (std::getline(parts, part, '.')) numbers.push_back(TryParseInt(part).value_or(0));
+    return numbers;
+}
+
+bool IsOlderVersion(const std::string& version, const std::string& latest) {
+    std::vector<int> a = VersionNumbers(version);
+    std::vector<int> b = VersionNumbers(latest);
+    const size_t length = std::max(a.size(), b.size());
+    a.resize(length, 0);
+    b.resize(length, 0);
+    return a < b;
+}
+
+Json Upgrade(RequestContext& c) {
+    Json data = {{"updated", false}, {"apk_url", ""}};
+    const std::optional<int> channel = TryParseInt(c.form.Text("client").value_or(""));
+    const std::string version = c.form.Text("app_version").value_or("");
+    if (!channel) return data;
+    const auto latest = c.settings.latestVersion.find(*channel);
+    if (latest == c.settings.latestVersion.end() || latest->second.version.empty()) return data;
+    if (IsOlderVersion(version, latest->second.version)) {
+        data["updated"] = true;
+        data["apk_url"] = latest->second.apkUrl;
+    }
+    return data;
+}
+
+Json Status(RequestContext& c) {
+    Accounts::RecordLogin(c.db, c.userId, c.now);
+    return nullptr;
+}
+
+Json CommonLogin(RequestContext& c) {
+    const std::string uniqueId = c.form.Text("unique_id").value_or("");
+    const std::optional<int> regType = TryParseInt(c.form.Text("reg_type").value_or(""));
+    if (uniqueId.empty() || uniqueId.size() > kMaxUniqueIdBytes || !IsValidUtf8(uniqueId) ||
+        HasControlCharacter(uniqueId) || !regType || (*regType != 1 && *regType != 2)) {
+        throw Refusal("登录失败,参数错误");
+    }
+    // A nickname the client cannot show is dropped rather than refusing the login.
+    std::string name = c.form.Text("usr_name").value_or("");
+    name = IsValidUtf8(name) && !HasControlCharacter(name) ? TruncateUtf16(TrimText(name), kMaxNicknameUnits) : "";
+    std::string platform = c.form.Text("platform").value_or("");
+    if (platform.size() > 16 || !IsValidUtf8(platform)) platform.clear();
+
+    bool created = false;
+    std::optional<std::int64_t> userId = Accounts::FindByKey(c.db, *regType, uniqueId);
+    if (!userId) {
+        userId = Accounts::Create(c.db, *regType, uniqueId, name, platform, c.now);
+        created = true;
+    }
+    Accounts::RecordLogin(c.db, *userId, c.now);
+    c.userId = *userId;
+    const std::string token = Accounts::IssueToken(c.db, *userId, c.now);
+    Wallet wallet = OpenWallet(c);
+    return Json{{"auth", token},
+                {"id", std::to_string(*userId)},
+                {"uid", Accounts::DisplayId(*userId)},
+                {"user_id", std::to_string(*userId)},
+                {"is_reg", created},
+                {"coin", wallet.Coin()},
+                {"diamond", wallet.Diamond()},
+                {"health", wallet.Health()}};
+}
+
+Json GetIdInfo(RequestContext& c) {
+    if (c.settings.requireRealName && !Accounts::Load(c.db, c.userId).hasRealName) {
+        throw Refusal("请先完成实名认证");
+    }
+    return nullptr;
+}
+
+Json CheckId(RequestContext& c) {
+    const std::string name(TrimText(c.form.Text("name").value_or("")));
+    const size_t length = CodePointCount(name);
+    if (!IsValidUtf8(name) || HasControlCharacter(name) || name.size() > kMaxRealNameBytes || length < 2 ||
+        length > 20) {
+        throw Refusal("姓名格式错误");
+    }
+    const std::string card(TrimText(c.form.Text("idcard").value_or("")));
+    const std::optional<IdCardInfo> info = CheckIdCard(card, c.now);
+    if (!info) throw Refusal("身份证号码格式错误");
+    c.db.Prepare("UPDATE users SET real_name = ?, id_card_masked = ?, birth_date = ? WHERE id = ?")
+        .Bind(name, info->masked, info->birthDate, c.userId)
+        .Run();
+    return nullptr;
+}
+
+Json DeleteAccount(RequestContext& c) {
+    Accounts::Delete(c.db, c.userId);
+    return nullptr;
+}
+
+Json GameList() {
+    return Json::array({
+        {{"id", 4}, {"game_name", "消消乐"}, {"game_key", "Eliminate"}, {"section", 4}},
+        {{"id", 5}, {"game_name", "打砖块"}, {"game_key", "DZK_Game"}, {"section", 5}},
+        {{"id", 6}, {"game_name", "连连看"}, {"game_key", "SpeedLinkup"}, {"section", 6}},
+        {{"id", 7}, {"game_name", "Toffo"}, {"game_key", "Sheep"}, {"section", 7}},
+    });
+}
+
+Json UserIndex(RequestContext& c) {
+    const Account account = Accounts::Load(c.db, c.userId);
+    Wallet wallet = OpenWallet(c);
+    Progress progress(c.db, c.tables, c.userId, ChallengeWeek(c.settings.weeklyChallengeReset, c.now));
+
+    const std::vector<LevelProgress> records = progress.ChapterLevels();
+    Json levels = Json::array();
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Level& level = c.tables.Levels()[i];
+        // Unlocked: the first level, or the one after a cleared level.
+        const bool unlocked = i == 0 || records[i - 1].highScore >= 1;
+        levels.push_back(Json{{"level_id", level.hallLevel},
+                              {"total_level_id", level.hallLevel},
+                              {"level_name", LevelText(level)},
+                              {"game_id", level.gameType},
+                              {"desc", ""},
+                              {"status", unlocked ? 1 : 0},
+                              {"high_score", records[i].highScore},
+                              {"user_id", c.userId},
+                              {"stars", records[i].stars}});
+    }
+    Json islands = Json::object();
+    for (const Chapter& chapter : c.tables.Chapters()) {
+        islands[std::to_string(chapter.bigLevel)] = static_cast<int>(progress.IslandState(chapter));
+    }
+    return Json{{"health", wallet.Health()},
+                {"games", GameList()},
+                {"levels", std::move(levels)},
+                {"big_level", std::move(islands)},
+                {"id", c.userId},
+                {"usr_name", account.name},
+                {"uid", Accounts::DisplayId(c.userId)},
+                {"usr_avatar", account.avatar},
+                {"wx_avatar", ""},
+                {"usr_login_ip", ""},
+                {"usr_wxopenid", ""},
+                {"usr_sex", 0},
+                {"usr_login_num", account.loginNum},
+                {"usr_time", account.createdAt},
+                {"usr_login_time", account.loginTime},
+                {"diamond", wallet.Diamond()},
+                {"coin", wallet.Coin()},
+                {"region", ""},
+                {"roles_buy", ""},
+                {"level_desc", ""},
+                {"platform", account.platform},
+                {"usr_rank", 0},
+                {"is_bind_apple", account.regType == 2 ? 1 : 0},
+                {"email_no_read", Mailbox(c.db, c.userId).UnreadCount()}};
+}
+
+Json CheckProduct(RequestContext& c) {
+    Wallet wallet = OpenWallet(c);
+    return Json{{"health", wallet.Health()}, {"diamond", wallet.Diamond()}, {"coin", wallet.Coin()}};
+}
+
+Json NewHealth(RequestContext& c) {
+    Wallet wallet = OpenWallet(c);
+    return Json{{"health", wallet.Health()}, {"time_wait", wallet.TimeWait()}};
+}
+
+struct AvatarRange {
+    const char* field;
+    int max;
+};
+
+Json SetName(RequestContext& c) {
+    const std::string raw = c.form.Text("nickname").value_or("");
+    if (!IsValidUtf8(raw) || HasControlCharacter(raw)) throw Refusal(kBadParameter);
+    const std::string nickname(TrimText(raw));
+    const size_t units = Utf16Length(nickname);
+    if (units <= 1) throw Refusal("文字数量过少");
+    if (units >= 15) throw Refusal("文字数量过多");
+
+    // The four avatar parts come together or not at all, in this order.
+    static constexpr AvatarRange kParts[] = {{"face", 3}, {"kit", 17}, {"hair", 14}, {"body", 3}};
+    std::vector<int> parts;
+    for (const AvatarRange& part : kParts) {
+        const std::optional<int> value = c.form.OptionalInt(part.field);
+        if (value && (*value < 1 || *value > part.max)) throw Refusal(kBadParameter);
+        if (value) parts.push_back(*value);
+    }
+    if (!parts.empty() && parts.size() != 4) throw Refusal(kBadParameter);
+
+    c.db.Prepare("UPDATE users SET usr_name = ? WHERE id = ?").Bind(nickname, c.userId).Run();
+    if (!parts.empty()) {
+        const std::string avatar = fmt::format("{}:{}:{}:{}", parts[0], parts[1], parts[2], parts[3]);
+        c.db.Prepare("UPDATE users SET avatar = ? WHERE id = ?").Bind(avatar, c.userId).Run();
+    }
+    const Account account = Accounts::Load(c.db, c.userId);
+    return Json{{"usr_name", account.name}, {"usr_avatar", account.avatar}};
+}
+
+}  // namespace
+
+void AddAccountRoutes(RouteList& routes) {
+    routes.push_back({"/app/app/upgrade", false, Upgrade});
+    routes.push_back({"/app/app/common_login", false, CommonLogin});
+    routes.push_back({"/app/user/status", true, Status});
+    routes.push_back({"/app/user/get_id_info", true, GetIdInfo});
+    routes.push_back({"/app/user/check_id", true, CheckId});
+    routes.push_back({"/app/user/logout", true, DeleteAccount});
+    routes.push_back({"/app/user/index", true, UserIndex});
+    routes.push_back({"/app/game/check_product", true, CheckProduct});
+    routes.push_back({"/app/user/new_health", true, NewHealth});
+    routes.push_back({"/app/user/set_name", true, SetName});
+}
+
+}  // namespace server
