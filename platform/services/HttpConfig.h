@@ -1,0 +1,16 @@
+#pragma once
+// Where the HTTP client may go and whom it trusts. Filled from settings.
+
+#include <string>
+
+namespace engine {
+
+struct HttpConfig {
+    // The one non-loopback host that plain HTTP may reach (the game server's
+    // test host); empty allows none.
+    std::string testHost;
+    // PEM file of trusted certificates; empty uses the system's store.
+    std::string caBundlePath;
+};
+
+}  // namespace engine

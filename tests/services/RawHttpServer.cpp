@@ -1,0 +1,64 @@
+#include "tests/services/RawHttpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace engine::test {
+
+RawHttpServer::RawHttpServer() : headFuture_(head_.get_future()) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 1) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        throw std::runtime_error("raw HTTP test server cannot listen");
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+}
+
+RawHttpServer::~RawHttpServer() {
+    thread_.join();
+    close(listener_);
+}
+
+std::string RawHttpServer::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::string RawHttpServer::RequestHead() {
+    if (headFuture_.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return {};
+    return headFuture_.get();
+}
+
+void RawHttpServer::Serve() {
+    pollfd waiting{listener_, POLLIN, 0};
+    if (poll(&waiting, 1, 10000) <= 0) {
+        head_.set_value({});
+        return;
+    }
+    const int fd = accept(listener_, nullptr, nullptr);
+    std::string received;
+    char chunk[4096];
+    while (received.find("\r\n\r\n") == std::string::npos) {
+        pollfd readable{fd, POLLIN, 0};
+        if (poll(&readable, 1, 5000) <= 0) break;
+        const ssize_t got = recv(fd, chunk, sizeof chunk, 0);
+        if (got <= 0) break;
+        received.append(chunk, static_cast<size_t>(got));
+    }
+    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+    (void)send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+    close(fd);
+    head_.set_value(received.substr(0, received.find("\r\n\r\n") + 2));
+}
+
+}  // namespace engine::test
