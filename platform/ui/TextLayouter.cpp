@@ -1,0 +1,260 @@
+#include "platform/ui/TextLayouter.h"
+
+#include "platform/ui/UiJson.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine::ui {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Reads one code point at `i`, advancing it.
+char32_t DecodeUtf8(std::string_view s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b0 = byte(i);
+    int extra = 0;
+    char32_t cp = 0;
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+    } else {
+        ++i;
+        return kReplacement;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if (i + k >= s.size() || (byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+bool IsBreakableWide(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+
+// Matches "<color=VALUE>" at `i`; returns the tag's length or 0.
+size_t MatchColorOpen(std::string_view s, size_t i, Color& colour) {
+    constexpr std::string_view kOpen = "<color=";
+    if (s.substr(i, kOpen.size()) != kOpen) return 0;
+    const size_t close = s.find('>', i + kOpen.size());
+    if (close == std::string_view::npos) return 0;
+    std::string_view value = s.substr(i + kOpen.size(), close - i - kOpen.size());
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    if (value.empty()) return 0;
+    if (!json::ParseHexColor(value, colour) && !NamedColor(value, colour)) return 0;
+    return close - i + 1;
+}
+
+}  // namespace
+
+bool NamedColor(std::string_view name, Color& out) {
+    static const std::pair<std::string_view, Color> kColors[] = {
+        {"aqua", Color::FromBytes(0, 255, 255)},      {"black", Color::FromBytes(0, 0, 0)},
+        {"blue", Color::FromBytes(0, 0, 255)},        {"brown", Color::FromBytes(165, 42, 42)},
+        {"cyan", Color::FromBytes(0, 255, 255)},      {"darkblue", Color::FromBytes(0, 0, 160)},
+        {"fuchsia", Color::FromBytes(255, 0, 255)},   {"green", Color::FromBytes(0, 128, 0)},
+        {"grey", Color::FromBytes(128, 128, 128)},    {"gray", Color::FromBytes(128, 128, 128)},
+        {"lightblue", Color::FromBytes(173, 216, 230)}, {"lime", Color::FromBytes(0, 255, 0)},
+        {"magenta", Color::FromBytes(255, 0, 255)},   {"maroon", Color::FromBytes(128, 0, 0)},
+        {"navy", Color::FromBytes(0, 0, 128)},        {"olive", Color::FromBytes(128, 128, 0)},
+        {"orange", Color::FromBytes(255, 165, 0)},    {"purple", Color::FromBytes(128, 0, 128)},
+        {"red", Color::FromBytes(255, 0, 0)},         {"silver", Color::FromBytes(192, 192, 192)},
+        {"teal", Color::FromBytes(0, 128, 128)},      {"white", Color::FromBytes(255, 255, 255)},
+        {"yellow", Color::FromBytes(255, 255, 0)},
+    };
+    for (const auto& [n, c] : kColors) {
+        if (n == name) {
+            out = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<StyledChar> ParseRichText(std::string_view text, bool rich, Color base) {
+    std::vector<StyledChar> out;
+    out.reserve(text.size());
+    std::vector<Color> stack;
+    constexpr std::string_view kClose = "</color>";
+    size_t i = 0;
+    while (i < text.size()) {
+        if (rich && text[i] == '<') {
+            Color colour;
+            if (const size_t n = MatchColorOpen(text, i, colour)) {
+                stack.push_back(colour);
+                i += n;
+                continue;
+            }
+            if (!stack.empty() && text.substr(i, kClose.size()) == kClose) {
+                stack.pop_back();
+                i += kClose.size();
+                continue;
+            }
+        }
+        const int start = static_cast<int>(i);
+        const char32_t cp = DecodeUtf8(text, i);
+        out.push_back({cp, start, stack.empty() ? base : stack.back(), !stack.empty()});
+    }
+    return out;
+}
+
+std::u32string StripMarkup(std::string_view text) {
+    std::u32string out;
+    for (const StyledChar& c : ParseRichText(text, true, Color{})) out.push_back(c.codepoint);
+    return out;
+}
+
+namespace {
+
+struct Line {
+    size_t begin = 0;  // range in the character list
+    size_t end = 0;
+};
+
+float Advance(Font& font, char32_t c) { return static_cast<float>(font.Metrics(c).advance); }
+
+// Greedy breaking: at spaces between words, between wide (CJK) characters,
+// and inside a word only when it alone is wider than the line.
+std::vector<Line> BreakLines(const std::vector<StyledChar>& chars, float maxWidth, bool wrap, Font& font) {
+    std::vector<Line> lines;
+    Line line;
+    line.begin = 0;
+    float width = 0.0f;
+    size_t i = 0;
+    const auto newLine = [&](size_t at) {
+        line.end = at;
+        lines.push_back(line);
+        line.begin = at;
+        width = 0.0f;
+    };
+    while (i < chars.size()) {
+        const char32_t c = chars[i].codepoint;
+        if (c == '\n') {
+            newLine(i);
+            line.begin = ++i;
+            continue;
+        }
+        if (c == '\r') {
+            ++i;
+            continue;
+        }
+        if (IsSpace(c)) {
+            width += Advance(font, c);
+            ++i;
+            continue;
+        }
+        // A word: one wide character, or a run of other non-space characters.
+        size_t end = i + 1;
+        if (!IsBreakableWide(c)) {
+            while (end < chars.size() && !IsSpace(chars[end].codepoint) && chars[end].codepoint != '\n' &&
+                   chars[end].codepoint != '\r' && !IsBreakableWide(chars[end].codepoint)) {
+                ++end;
+            }
+        }
+        float wordWidth = 0.0f;
+        for (size_t k = i; k < end; ++k) wordWidth += Advance(font, chars[k].codepoint);
+        const bool lineHasGlyphs = [&] {
+            for (size_t k = line.begin; k < i; ++k) {
+                if (!IsSpace(chars[k].codepoint)) return true;
+            }
+            return false;
+        }();
+        if (wrap && lineHasGlyphs && width + wordWidth > maxWidth + 0.01f) {
+            newLine(i);
+        }
+        if (wrap && wordWidth > maxWidth + 0.01f) {
+            // Too long for any line: split it by characters.
+            for (size_t k = i; k < end; ++k) {
+                const float a = Advance(font, chars[k].codepoint);
+                if (width > 0.0f && width + a > maxWidth + 0.01f) newLine(k);
+                width += a;
+            }
+        } else {
+            width += wordWidth;
+        }
+        i = end;
+    }
+    line.end = chars.size();
+    lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TextLayout LayOutText(const std::vector<StyledChar>& chars, const LayoutSettings& settings, Font& font) {
+    TextLayout layout;
+    if (chars.empty()) return layout;
+    const std::vector<Line> lines = BreakLines(chars, settings.rect.width, settings.wrap, font);
+    const float lineHeight = static_cast<float>(font.LineSkip()) * settings.lineSpacing;
+    const float totalHeight = lineHeight * static_cast<float>(lines.size());
+    const int a = static_cast<int>(settings.alignment);
+    const float alignX = static_cast<float>(a % 3) * 0.5f;
+    const float alignY = static_cast<float>(a / 3) * 0.5f;
+    const ui::Rect& r = settings.rect;
+    const float top = r.YMax() - (r.height - totalHeight) * alignY;
+
+    layout.lineCount = static_cast<int>(lines.size());
+    float widest = 0.0f;
+    int visible = 0;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& line = lines[li];
+        // Leading spaces of wrapped lines and trailing spaces take no width.
+        size_t begin = line.begin;
+        if (li > 0 && chars[line.begin > 0 ? line.begin - 1 : 0].codepoint != '\n') {
+            while (begin < line.end && IsSpace(chars[begin].codepoint)) ++begin;
+        }
+        size_t end = line.end;
+        while (end > begin && (IsSpace(chars[end - 1].codepoint) || chars[end - 1].codepoint == '\r')) --end;
+        float lineWidth = 0.0f;
+        for (size_t k = begin; k < end; ++k) {
+            if (chars[k].codepoint != '\r') lineWidth += Advance(font, chars[k].codepoint);
+        }
+        widest = std::max(widest, lineWidth);
+        float pen = r.XMin() + (r.width - lineWidth) * alignX;
+        const float baseline = top - lineHeight * static_cast<float>(li) - static_cast<float>(font.Ascent());
+        for (size_t k = begin; k < end; ++k) {
+            const char32_t c = chars[k].codepoint;
+            if (c == '\r') continue;
+            const float advance = Advance(font, c);
+            if (!IsSpace(c)) {
+                GlyphQuad q;
+                q.codepoint = c;
+                q.index = visible++;
+                q.sourceByte = chars[k].sourceByte;
+                q.line = static_cast<int>(li);
+                q.min = {pen, baseline + static_cast<float>(font.Descent())};
+                q.max = {pen + advance, baseline + static_cast<float>(font.Ascent())};
+                q.color = chars[k].color;
+                q.colored = chars[k].colored;
+                layout.glyphs.push_back(q);
+            }
+            pen += advance;
+        }
+    }
+    layout.size = {widest, totalHeight};
+    return layout;
+}
+
+}  // namespace engine::ui
