@@ -1,0 +1,47 @@
+#include "foundation/Common.h"
+
+#include "foundation/Debug.h"
+#include "foundation/NumberMgr.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <string>
+
+namespace Quon::Kesh {
+
+int Common::StringToInt(std::string_view numString) {
+    int value = 0;
+    if (!NumberMgr::TryParseInt(numString, value)) {
+        Debug::LogError("StringToInt err string =" + std::string(numString));
+        throw std::invalid_argument("StringToInt: not an integer: " + std::string(numString));
+    }
+    return value;
+}
+
+float Common::StringToFloat(std::string_view numString) {
+    std::string_view text = NumberMgr::Trim(numString);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // from_chars would also take "inf", "nan" and a second sign; a table or
+    // reply cell never means those.
+    const bool startsLikeNumber = !text.empty() && (text.front() == '.' || (text.front() >= '0' && text.front() <= '9'));
+    float value = 0.0f;
+    const auto [end, error] = startsLikeNumber ? std::from_chars(text.data(), text.data() + text.size(), value)
+                                               : std::from_chars_result{text.data(), std::errc::invalid_argument};
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw std::invalid_argument("StringToFloat 转换数据异常!~ numString=" + std::string(numString));
+    }
+    return negative ? -value : value;
+}
+
+int64_t Common::UniversalTimeSecond(std::chrono::system_clock::time_point now) {
+    // duration_cast truncates toward zero, as the tick arithmetic did.
+    return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+}
+
+int64_t Common::UniversalTimeSecond() { return UniversalTimeSecond(std::chrono::system_clock::now()); }
+
+}  // namespace Quon::Kesh
