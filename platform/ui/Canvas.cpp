@@ -2,6 +2,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiJson.h"
 
@@ -80,7 +81,11 @@ Canvas* Canvas::RootOf(const Node& node) {
     return found;
 }
 
-void Canvas::Awake() { RectTransform::Ensure(GetNode()).SetDrivenBy(this); }
+void Canvas::Awake() {
+    RectTransform::Ensure(GetNode()).SetDrivenBy(this);
+    // A canvas is what taps land on: make sure the world delivers them.
+    EventSystem::Of(GetWorld());
+}
 
 void Canvas::Load(const nlohmann::json& fields) {
     sortOrder_ = json::ReadInt(fields, "sortOrder", sortOrder_);

@@ -60,14 +60,21 @@ Vec2 RectTransform::ParentRectMin() const {
     return -Mul(rect->Pivot(), rect->Size());
 }
 
-Vec2 RectTransform::AnchorReference() const {
-    return ParentRectMin() + Mul(ParentSize(), LerpVec(anchorMin_, anchorMax_, pivot_));
+Vec2 RectTransform::AnchorReference() const { return AnchorReferenceIn(ParentSize(), ParentRectMin()); }
+
+Vec2 RectTransform::AnchorReferenceIn(Vec2 parentSize, Vec2 parentRectMin) const {
+    return parentRectMin + Mul(parentSize, LerpVec(anchorMin_, anchorMax_, pivot_));
 }
 
 void RectTransform::SyncAnchoring() const {
     if (drivenBy_.Alive()) return;
+    SyncAnchoringIn(ParentSize(), ParentRectMin());
+}
+
+void RectTransform::SyncAnchoringIn(Vec2 parentSize, Vec2 parentRectMin) const {
+    if (drivenBy_.Alive()) return;
     Node& node = GetNode();
-    const Vec2 reference = AnchorReference();
+    const Vec2 reference = AnchorReferenceIn(parentSize, parentRectMin);
     if (pendingAnchored_) {
         pendingAnchored_ = false;
         const Vec3 p = node.LocalPosition();
@@ -113,6 +120,11 @@ void RectTransform::PlaceAt(Vec2 local) { SetAnchoredPosition(local - AnchorRefe
 Vec2 RectTransform::Size() const {
     if (const Canvas* canvas = drivenBy_.TryGet(); canvas && canvas->IsRootCanvas()) return canvas->Size();
     return sizeDelta_ + Mul(anchorMax_ - anchorMin_, ParentSize());
+}
+
+Vec2 RectTransform::SizeIn(Vec2 parentSize) const {
+    if (const Canvas* canvas = drivenBy_.TryGet(); canvas && canvas->IsRootCanvas()) return canvas->Size();
+    return sizeDelta_ + Mul(anchorMax_ - anchorMin_, parentSize);
 }
 
 void RectTransform::SetSize(Vec2 size) {
@@ -187,11 +199,8 @@ void RectTransform::SetDrivenBy(Canvas* canvas) {
 
 void RectTransform::Awake() {
     SyncAnchoring();
-    UiSystem::Of(GetWorld()).Add(this);
-}
-
-void RectTransform::OnDestroy() {
-    if (UiSystem* ui = GetWorld().FindService<UiSystem>()) ui->Remove(this);
+    // The layout pass keeps every rect anchored from now on.
+    UiSystem::Of(GetWorld());
 }
 
 void RectTransform::Load(const nlohmann::json& fields) {

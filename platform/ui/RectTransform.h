@@ -90,19 +90,22 @@ public:
     // (keeping the anchored position). Run by the UI pass every frame and by
     // every reader above.
     void SyncAnchoring() const;
+    // The same with the parent's size and rect corner already known (walks).
+    void SyncAnchoringIn(Vec2 parentSize, Vec2 parentRectMin) const;
+    Vec2 SizeIn(Vec2 parentSize) const;
 
     // The canvas that drives this rect (its node carries the canvas), if any.
     void SetDrivenBy(Canvas* canvas);
     const Canvas* DrivenBy() const { return drivenBy_.TryGet(); }
 
     void Awake() override;
-    void OnDestroy() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
     bool WantsUpdate() const override { return false; }
 
 private:
     Vec2 AnchorReference() const;  // in the parent's space
+    Vec2 AnchorReferenceIn(Vec2 parentSize, Vec2 parentRectMin) const;
     Vec2 ParentSize() const;
     Vec2 ParentRectMin() const;
 

@@ -5,7 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiWalk.h"
 
 #include <algorithm>
 
@@ -43,8 +43,6 @@ UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Of(World& world) { return world.Service<UiSystem>(); }
 
-void UiSystem::Add(RectTransform* rect) { AddOnce(rects_, rect); }
-void UiSystem::Remove(RectTransform* rect) { RemoveItem(rects_, rect); }
 void UiSystem::Add(Graphic* graphic) { AddOnce(graphics_, graphic); }
 void UiSystem::Remove(Graphic* graphic) { RemoveItem(graphics_, graphic); }
 void UiSystem::Add(LayoutGroup* group) { AddOnce(groups_, group); }
@@ -79,7 +77,7 @@ void UiSystem::RunLayout() {
             Guard("layout group", [&] { item.group->SetLayout(); });
         }
     }
-    for (RectTransform* rect : rects_) rect->SyncAnchoring();
+    SyncAllRects(*world_);
 }
 
 void ForceLayout(World& world) { UiSystem::Of(world).RunLayout(); }

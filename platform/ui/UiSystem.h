@@ -1,5 +1,5 @@
 #pragma once
-// Per-world UI bookkeeping: the live rects, graphics and layout groups, and
+// Per-world UI bookkeeping: the live graphics, layout groups and fitters, and
 // the layout pass (layout groups, then anchoring) that runs before the event
 // system reads input and again before rendering.
 
@@ -11,7 +11,6 @@ class World;
 
 namespace engine::ui {
 
-class RectTransform;
 class Graphic;
 class LayoutGroup;
 class ContentSizeFitter;
@@ -25,8 +24,6 @@ public:
 
     static UiSystem& Of(World& world);
 
-    void Add(RectTransform* rect);
-    void Remove(RectTransform* rect);
     void Add(Graphic* graphic);
     void Remove(Graphic* graphic);
     void Add(LayoutGroup* group);
@@ -41,7 +38,6 @@ public:
     void RunLayout();
 
 private:
-    std::vector<RectTransform*> rects_;
     std::vector<Graphic*> graphics_;
     std::vector<LayoutGroup*> groups_;
     std::vector<ContentSizeFitter*> fitters_;

@@ -1,0 +1,214 @@
+#include "platform/ui/UiWalk.h"
+
+#include "platform/core/Node.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeindex>
+#include <unordered_map>
+
+namespace engine::ui {
+
+std::optional<Vec2> Affine2::ApplyInverse(Vec2 p) const {
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return std::nullopt;
+    const float x = p.x - tx;
+    const float y = p.y - ty;
+    return Vec2{(d * x - c * y) / det, (-b * x + a * y) / det};
+}
+
+Affine2 Affine2::Then(const Affine2& m) const {
+    return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d, b * m.c + d * m.d, a * m.tx + c * m.ty + tx,
+            b * m.tx + d * m.ty + ty};
+}
+
+Affine2 Affine2::Local(const Node& node) {
+    const float r = node.LocalRotation() * kDegToRad;
+    const float cs = std::cos(r);
+    const float sn = std::sin(r);
+    const Vec3& s = node.LocalScale();
+    const Vec3& p = node.LocalPosition();
+    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y};
+}
+
+namespace {
+
+enum Kind : unsigned {
+    kRect = 1u << 0,
+    kGraphic = 1u << 1,
+    kGroup = 1u << 2,
+    kMask = 1u << 3,
+    kCanvas = 1u << 4,
+};
+
+// What UI roles a component type plays, found once per type: a typeid and a
+// hash look-up are far cheaper than a dynamic_cast per role per node.
+unsigned KindsOf(const Component& c) {
+    static std::unordered_map<std::type_index, unsigned> cache;
+    const std::type_index type(typeid(c));
+    auto it = cache.find(type);
+    if (it != cache.end()) return it->second;
+    unsigned kinds = 0;
+    if (dynamic_cast<const RectTransform*>(&c)) kinds |= kRect;
+    if (dynamic_cast<const Graphic*>(&c)) kinds |= kGraphic;
+    if (dynamic_cast<const CanvasGroup*>(&c)) kinds |= kGroup;
+    if (dynamic_cast<const RectMask*>(&c)) kinds |= kMask;
+    if (dynamic_cast<const Canvas*>(&c)) kinds |= kCanvas;
+    cache.emplace(type, kinds);
+    return kinds;
+}
+
+struct NodeParts {
+    RectTransform* rect = nullptr;
+    Graphic* graphic = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask* mask = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+NodeParts PartsOf(const Node& node) {
+    NodeParts parts;
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        Component* c = node.ComponentAt(i);
+        if (c->IsDestroying()) continue;
+        const unsigned kinds = KindsOf(*c);
+        if (kinds == 0) continue;
+        if ((kinds & kRect) && !parts.rect) parts.rect = static_cast<RectTransform*>(c);
+        if ((kinds & kGraphic) && !parts.graphic) parts.graphic = dynamic_cast<Graphic*>(c);
+        if ((kinds & kGroup) && !parts.group) parts.group = static_cast<CanvasGroup*>(c);
+        if ((kinds & kMask) && !parts.mask) parts.mask = static_cast<RectMask*>(c);
+        if ((kinds & kCanvas) && !parts.canvas) parts.canvas = static_cast<Canvas*>(c);
+    }
+    return parts;
+}
+
+struct WalkState {
+    Affine2 world;
+    Vec2 parentSize;     // the parent's rect size (zero without a rect)
+    Vec2 parentRectMin;  // the parent's rect corner in its space
+    float alpha = 1.0f;
+    bool blocks = true;
+    bool interactable = true;
+    std::optional<ui::Rect> clip;
+    const Canvas* canvas = nullptr;
+};
+
+ui::Rect Intersect(const ui::Rect& a, const ui::Rect& b) {
+    const Vec2 min{std::max(a.XMin(), b.XMin()), std::max(a.YMin(), b.YMin())};
+    const Vec2 max{std::max(min.x, std::min(a.XMax(), b.XMax())), std::max(min.y, std::min(a.YMax(), b.YMax()))};
+    return ui::Rect::MinMax(min, max);
+}
+
+ui::Rect WorldBounds(const Affine2& m, const ui::Rect& r) {
+    const Vec2 corners[4] = {m.Apply(r.Min()), m.Apply({r.XMin(), r.YMax()}), m.Apply(r.Max()),
+                             m.Apply({r.XMax(), r.YMin()})};
+    Vec2 min = corners[0];
+    Vec2 max = corners[0];
+    for (const Vec2& p : corners) {
+        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+    return ui::Rect::MinMax(min, max);
+}
+
+void Visit(const Node& node, const WalkState& parent, std::vector<UiElement>& out) {
+    const NodeParts parts = PartsOf(node);
+    WalkState state = parent;
+    state.world = parent.world.Then(Affine2::Local(node));
+    ui::Rect rect;
+    if (parts.rect) {
+        const Vec2 size = parts.rect->SizeIn(parent.parentSize);
+        const Vec2 pivot = parts.rect->Pivot();
+        rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+        state.parentSize = size;
+        state.parentRectMin = rect.Min();
+    } else {
+        state.parentSize = {};
+        state.parentRectMin = {};
+    }
+    if (parts.group && parts.group->Enabled()) {
+        state.alpha = parts.group->IgnoreParentGroups() ? parts.group->Alpha() : state.alpha * parts.group->Alpha();
+        state.blocks = (parts.group->IgnoreParentGroups() || parent.blocks) && parts.group->BlocksRaycasts();
+        state.interactable = (parts.group->IgnoreParentGroups() || parent.interactable) && parts.group->Interactable();
+    }
+    if (parts.mask && parts.mask->Enabled() && parts.rect) {
+        const ui::Rect bounds = WorldBounds(state.world, rect);
+        state.clip = state.clip ? Intersect(*state.clip, bounds) : bounds;
+    }
+    if (parts.graphic && parts.graphic->Enabled() && parts.rect) {
+        out.push_back({parts.graphic, state.world, rect, state.alpha, state.blocks, state.interactable, state.clip,
+                       state.canvas});
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        const Node* child = node.Child(i);
+        if (child->ActiveSelf() && !child->IsDestroying()) Visit(*child, state, out);
+    }
+}
+
+struct CanvasRoot {
+    const Node* node;
+    const Canvas* canvas;
+    Affine2 parentWorld;
+};
+
+// Root canvases: the first canvas on each branch from the roots down.
+void FindCanvases(const Node& node, const Affine2& parentWorld, std::vector<CanvasRoot>& out) {
+    if (const Canvas* canvas = node.GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+        out.push_back({&node, canvas, parentWorld});
+        return;
+    }
+    const Affine2 world = parentWorld.Then(Affine2::Local(node));
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        const Node* child = node.Child(i);
+        if (child->ActiveSelf() && !child->IsDestroying()) FindCanvases(*child, world, out);
+    }
+}
+
+void SyncVisit(const Node& node, Vec2 parentSize, Vec2 parentRectMin) {
+    const RectTransform* rect = nullptr;
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        const Component* c = node.ComponentAt(i);
+        if ((KindsOf(*c) & kRect) && !c->IsDestroying()) {
+            rect = static_cast<const RectTransform*>(c);
+            break;
+        }
+    }
+    Vec2 size;
+    Vec2 rectMin;
+    if (rect) {
+        rect->SyncAnchoringIn(parentSize, parentRectMin);
+        size = rect->SizeIn(parentSize);
+        rectMin = {-rect->Pivot().x * size.x, -rect->Pivot().y * size.y};
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) SyncVisit(*node.Child(i), size, rectMin);
+}
+
+}  // namespace
+
+void CollectDrawList(World& world, std::vector<UiElement>& out) {
+    out.clear();
+    std::vector<CanvasRoot> canvases;
+    for (const Node* root : world.Roots()) {
+        if (root->ActiveSelf() && !root->IsDestroying()) FindCanvases(*root, Affine2{}, canvases);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasRoot& a, const CanvasRoot& b) {
+        return a.canvas->SortOrder() < b.canvas->SortOrder();
+    });
+    for (const CanvasRoot& c : canvases) {
+        WalkState state;
+        state.world = c.parentWorld;
+        state.canvas = c.canvas;
+        Visit(*c.node, state, out);
+    }
+}
+
+void SyncAllRects(World& world) {
+    for (const Node* root : world.Roots()) SyncVisit(*root, {}, {});
+}
+
+}  // namespace engine::ui
