@@ -1,16 +1,12 @@
 #include "foundation/DataCollect.h"
 
 #include "foundation/Debug.h"
+#include "foundation/Net.h"
 
 #include <utility>
 
 namespace Quon::Kesh {
 namespace {
-
-DataCollect::UserIdSource& UserIds() {
-    static DataCollect::UserIdSource source;
-    return source;
-}
 
 DataCollect::TrackEvent& Tracker() {
     static DataCollect::TrackEvent track;
@@ -54,11 +50,10 @@ std::string DataCollect::DealData(const engine::json::OrderedJson& record) {
     return prefixed.dump(-1, ' ', false, engine::json::OrderedJson::error_handler_t::replace);
 }
 
-void DataCollect::SetUserIdSource(UserIdSource source) { UserIds() = std::move(source); }
 void DataCollect::SetTrackEvent(TrackEvent track) { Tracker() = std::move(track); }
 
 void DataCollect::Send(const std::string& eventName, DataStruct data) {
-    data.userID = UserIds() ? UserIds()() : std::string();
+    data.userID = Net::Public::GetUserID();
     const std::string properties = DealData(data.ToJson());
     if (eventName != "#playerRegister") Debug::LogError(properties);
     if (Tracker()) Tracker()(eventName, properties);

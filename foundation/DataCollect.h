@@ -1,11 +1,9 @@
 #pragma once
 // Analytics events. Every event carries the full nineteen-property record,
-// keys prefixed with "#" (so do the event names), and goes to the TapTap
-// analytics service's track-event operation.
-//
-// Two hooks connect it to the rest of the app: the user id of the current
-// login, and the track-event operation itself. Until they are set an event
-// carries an empty user id and goes nowhere.
+// keys prefixed with "#" (so do the event names), with the user id of the
+// current login (Net), and goes to the TapTap analytics service's track-event
+// operation. The TapTap bridge connects that operation with SetTrackEvent when
+// it starts the service; events sent before then go nowhere.
 
 #include "platform/core/Json.h"
 
@@ -71,9 +69,7 @@ public:
     // through untouched.
     static std::string DealData(const engine::json::OrderedJson& record);
 
-    using UserIdSource = std::function<std::string()>;
     using TrackEvent = std::function<void(const std::string& eventName, const std::string& properties)>;
-    static void SetUserIdSource(UserIdSource source);
     static void SetTrackEvent(TrackEvent track);
 
 private:

@@ -1,7 +1,9 @@
 #include "foundation/DataCollect.h"
 
 #include "foundation/Debug.h"
+#include "foundation/Net.h"
 #include "platform/core/Log.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +22,14 @@ struct Tracked {
 class DataCollectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DataCollect::SetUserIdSource([this] { return userId; });
+        Quon::Kesh::Net::ResetProcessState();
+        Quon::Kesh::Net::Public::SetAuth("token", "1001");
         DataCollect::SetTrackEvent([this](const std::string& name, const std::string& properties) {
             events.push_back({name, nlohmann::ordered_json::parse(properties)});
         });
     }
     void TearDown() override {
-        DataCollect::SetUserIdSource({});
+        Quon::Kesh::Net::ResetProcessState();
         DataCollect::SetTrackEvent({});
         Quon::Kesh::Debug::showLog = false;
     }
@@ -39,7 +42,7 @@ protected:
         }
     }
 
-    std::string userId = "1001";
+    kesh::test::HeadlessWorld world;
     std::vector<Tracked> events;
 };
 
@@ -109,10 +112,20 @@ TEST_F(DataCollectTest, OperationsFillTheirProperties) {
     }
 }
 
+TEST_F(DataCollectTest, EventsCarryTheCurrentLoginsUserId) {
+    Quon::Kesh::Net::Public::Logout();
+    DataCollect::Login::playerRegister();
+    Quon::Kesh::Net::Public::SetAuth("token", "2002");
+    DataCollect::Login::playerRegister();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].properties["#userID"], "");
+    EXPECT_EQ(events[1].properties["#userID"], "2002");
+}
+
 TEST_F(DataCollectTest, UserIdsThatLookLikeKeysSurviveUntouched) {
-    for (const std::string id : {"levelNum", "a\"RMB\":1", "#userID", ""}) {
+    for (const std::string id : {"levelNum", "a\"RMB\":1", "#userID"}) {
         SCOPED_TRACE(id);
-        userId = id;
+        Quon::Kesh::Net::Public::SetAuth("token", id);
         events.clear();
         DataCollect::Hall::quit_game(1, 1);
         ASSERT_EQ(events.size(), 1u);
