@@ -39,7 +39,15 @@ nlohmann::json Defaults() {
           {"login_code", ""},
           {"share_result", 0},
           {"download_url", "https://weixin.qq.com/"}}},
-        {"taptap", {{"client_id", "local-client"}, {"client_token", "local-token"}, {"region", 0}}},
+        {"taptap",
+         {{"client_id", "local-client"},
+          {"client_token", "local-token"},
+          {"server_url", local + "/taptap"},
+          {"region", 0},
+          // Desktop stand-in login: "success", "cancel", "error" (an SDK error
+          // with login_error_code) or "exception" (a failure outside the SDK).
+          {"login_result", "success"},
+          {"login_error_code", 80001}}},
         {"store", {{"oppo_app_id", ""}, {"vivo_app_id", ""}, {"xiaomi_app_id", ""}, {"xiaomi_app_key", ""}}},
         {"mail",
          {{"host", ""}, {"port", 25}, {"user", ""}, {"password", ""}, {"recipient", ""}, {"outbox", true}}},
