@@ -46,6 +46,15 @@ bool AppendLine(std::string_view name, const std::string& line) {
 
 TapTapSdk& TapTapSdk::Current() { return World::Current().Service<TapTapSdk>(); }
 
+TapTapConfig TapTapSdk::ConfigFromSettings() {
+    TapTapConfig config;
+    config.clientId = Settings::String("/taptap/client_id");
+    config.clientToken = Settings::String("/taptap/client_token");
+    config.serverUrl = Settings::String("/taptap/server_url");
+    config.region = Settings::Int("/taptap/region", 0) == 1 ? TapTapRegion::Global : TapTapRegion::MainlandChina;
+    return config;
+}
+
 bool TapTapSdk::Init(const TapTapConfig& config) {
     if (initialized_) return true;
     if (config.clientId.empty() || config.clientToken.empty() || config.serverUrl.empty()) {

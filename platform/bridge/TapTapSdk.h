@@ -76,6 +76,9 @@ public:
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
 
     static TapTapSdk& Current();
+    // Client id, token, server address and region from "/taptap/..."; the
+    // analytics part is the caller's (it knows the channel and version).
+    static TapTapConfig ConfigFromSettings();
 
     // Refuses (false, an error in the log) when the client id, token or
     // server address is empty; a second start keeps the first configuration.

@@ -65,6 +65,15 @@ TEST(TapTapSdk, StartKeepsItsConfigurationAndNeverLogsTheToken) {
     EXPECT_FALSE(hw.Log().Contains("tok-SECRET-999"));
 }
 
+TEST(TapTapSdk, TheDefaultSettingsGiveAConfigurationThatStarts) {
+    HeadlessWorld hw;
+    engine::Settings::Set("/taptap/region", 1);
+    const TapTapConfig config = TapTapSdk::ConfigFromSettings();
+    EXPECT_EQ(config.region, TapTapRegion::Global);
+    EXPECT_TRUE(TapTapSdk::Current().Init(config));
+    EXPECT_FALSE(hw.Log().Contains(config.clientToken));
+}
+
 TEST(TapTapSdk, LoginOutcomesArriveOnTheMainThreadAtTheNextFrame) {
     struct Case {
         const char* setting;
