@@ -8,13 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,8 +33,11 @@ std::map<std::string, std::string> FilesUnder(const fs::path& root) {
 
 class TempFolder {
 public:
-    TempFolder() : path_(fs::temp_directory_path() / ("kesh-content-" + std::to_string(std::rand()) + "-" +
-                                                       std::to_string(reinterpret_cast<uintptr_t>(this)))) {
+    // Unique per process and per folder: ctest runs these cases in parallel.
+    TempFolder() {
+        static int count = 0;
+        path_ = fs::temp_directory_path() / ("kesh-content-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        fs::remove_all(path_);
         fs::create_directories(path_);
     }
     ~TempFolder() { fs::remove_all(path_); }

@@ -9,7 +9,6 @@
 #include "tools/artgen/SpriteAtlas.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace artgen {
 namespace {
@@ -19,7 +18,6 @@ using namespace palette;
 // Board cells are 80 units; pictures are drawn larger so phones with more
 // pixels than the reference still get sharp candies.
 constexpr int kCell = 100;
-constexpr double kPi = std::numbers::pi;
 
 PathFn CellSquare(double inset, double radius) {
     return [inset, radius](cairo_t* c) { RoundedRectPath(c, inset, inset, kCell - 2 * inset, kCell - 2 * inset, radius); };

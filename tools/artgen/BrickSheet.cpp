@@ -7,7 +7,6 @@
 #include "tools/artgen/Painter.h"
 #include "tools/artgen/Sheets.h"
 #include "tools/artgen/SpriteAtlas.h"
-#include "tools/artgen/TextPainter.h"
 
 #include <cmath>
 #include <numbers>

@@ -177,7 +177,7 @@ void Envelope(cairo_t* cr, bool opened) {
         }
         cairo_stroke(cr);
     }
-    DrawShape(cr, [](cairo_t* c) { RoundedRectPath(c, -44, -6 - (0), 88, 46, 6); }, {paper, kLine, !opened});
+    DrawShape(cr, [](cairo_t* c) { RoundedRectPath(c, -44, -6, 88, 46, 6); }, {paper, kLine, !opened});
     cairo_new_path(cr);
     cairo_set_line_width(cr, 4);
     SetColour(cr, OutlineOf(paper));

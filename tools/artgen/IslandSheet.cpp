@@ -1,5 +1,5 @@
-// Chapter islands for the hall map, one theme per chapter in the order of
-// the map's colour table, plus the card the island sits on.
+// Chapter islands for the hall map: island_1 to island_8, one theme per
+// chapter (candy, mint, chocolate, marshmallow, jelly, cookie, honey, rainbow).
 
 #include "tools/artgen/Motifs.h"
 #include "tools/artgen/Painter.h"
@@ -51,26 +51,6 @@ void Base(cairo_t* cr, const IslandTheme& theme) {
     DrawShape(cr, [](cairo_t* c) { EllipsePath(c, 150, 128, 132, 42); }, {theme.ground, 5, false, true, 0.3, 0.15});
 }
 
-void Tree(cairo_t* cr, double x, double y, double s, Colour leaves) {
-    DrawShape(cr, [x, y, s](cairo_t* c) { RoundedRectPath(c, x - 5 * s, y - 20 * s, 10 * s, 24 * s, 3 * s); },
-              {Brown, 3, false, false});
-    DrawBlob(cr, [x, y, s](cairo_t* c) {
-        CirclePath(c, x, y - 40 * s, 20 * s);
-        CirclePath(c, x - 14 * s, y - 26 * s, 15 * s);
-        CirclePath(c, x + 14 * s, y - 26 * s, 15 * s);
-    }, {leaves, 2.5, false, true});
-}
-
-void Pine(cairo_t* cr, double x, double y, double s, Colour leaves) {
-    for (int i = 0; i < 3; ++i) {
-        const double top = y - 70 * s + i * 16 * s;
-        const double half = (18 + i * 8) * s;
-        DrawShape(cr, [x, top, half, s](cairo_t* c) {
-            RoundedPolygonPath(c, {{x, top}, {x + half, top + 34 * s}, {x - half, top + 34 * s}}, 3);
-        }, {leaves, 3, false, false});
-    }
-}
-
 void Candy(cairo_t* cr) {
     for (auto [x, colour] : {std::pair{90.0, Pink}, {200.0, Sky}}) {
         DrawShape(cr, [x](cairo_t* c) { RoundedRectPath(c, x - 4, 60, 8, 62, 4); }, {White, 3, false, false});
@@ -84,114 +64,134 @@ void Candy(cairo_t* cr) {
     motif::Candy(cr, 4);
 }
 
-void Snow(cairo_t* cr) {
-    Pine(cr, 90, 124, 1.1, Hex(0x3fa86b));
-    Pine(cr, 200, 120, 0.9, Hex(0x3fa86b));
-    DrawBlob(cr, [](cairo_t* c) {
-        CirclePath(c, 148, 94, 22);
-        CirclePath(c, 148, 62, 15);
-    }, {White, 3});
-    SetColour(cr, Orange);
-    PolygonPath(cr, {{148, 62}, {164, 66}, {148, 68}});
-    cairo_fill(cr);
+void Swirl(cairo_t* cr, double x, double y, double r, Colour colour) {
+    DrawShape(cr, [x, y, r](cairo_t* c) { CirclePath(c, x, y, r); }, {White, 4});
+    cairo_save(cr);
+    cairo_new_path(cr);
+    CirclePath(cr, x, y, r);
+    cairo_clip(cr);
+    for (int i = 0; i < 4; ++i) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, y);
+        cairo_arc(cr, x, y, r, i * kPi / 2, i * kPi / 2 + kPi / 4);
+        cairo_close_path(cr);
+        SetColour(cr, colour);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
 }
 
-void Beach(cairo_t* cr) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, 200, 120);
-    cairo_curve_to(cr, 196, 96, 188, 76, 176, 60);
-    StrokeKeep(cr, OutlineOf(Brown), 14);
-    StrokeKeep(cr, Brown, 8);
-    cairo_new_path(cr);
-    for (int i = 0; i < 5; ++i) {
+void Mint(cairo_t* cr) {
+    for (double turn : {-0.6, 0.0, 0.6}) {
         cairo_save(cr);
-        cairo_translate(cr, 176, 60);
-        cairo_rotate(cr, -kPi * 0.9 + i * kPi * 0.45);
-        DrawShape(cr, [](cairo_t* c) { EllipsePath(c, 26, 0, 28, 9); }, {Green, 3, false, false});
+        cairo_translate(cr, 104, 118);
+        cairo_rotate(cr, turn - kPi / 2);
+        DrawShape(cr, [](cairo_t* c) { EllipsePath(c, 34, 0, 34, 14); }, {Hex(0x3fd08a), 4});
         cairo_restore(cr);
     }
+    Swirl(cr, 186, 100, 24, Hex(0x3fd0a0));
+    Swirl(cr, 226, 116, 16, Hex(0x3fd0a0));
+}
+
+void Chocolate(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_translate(cr, 120, 82);
+    cairo_rotate(cr, -0.15);
+    DrawShape(cr, [](cairo_t* c) { RoundedRectPath(c, -44, -34, 88, 64, 6); }, {Hex(0x8a4f2a), 5});
+    cairo_set_line_width(cr, 3);
+    SetColour(cr, Hex(0x5c3318));
+    for (int i = -1; i <= 1; ++i) {
+        cairo_move_to(cr, i * 22 + 0.0, -30);
+        cairo_line_to(cr, i * 22 + 0.0, 26);
+    }
+    cairo_move_to(cr, -40, -2);
+    cairo_line_to(cr, 40, -2);
+    cairo_stroke(cr);
+    cairo_restore(cr);
     DrawShape(cr, [](cairo_t* c) {
         cairo_new_sub_path(c);
-        cairo_arc(c, 100, 112, 26, kPi, 2 * kPi);
+        cairo_arc(c, 204, 96, 26, kPi, 2 * kPi);
+        cairo_line_to(c, 230, 120);
+        cairo_line_to(c, 178, 120);
         cairo_close_path(c);
-    }, {Red, 3});
-    DrawShape(cr, [](cairo_t* c) { RoundedRectPath(c, 98, 84, 4, 34, 2); }, {White, 2, false, false});
+    }, {Hex(0x6b3a1f), 4});
+    DrawShape(cr, [](cairo_t* c) { CirclePath(c, 204, 66, 8); }, {Red, 3});
 }
 
-void Desert(cairo_t* cr) {
-    for (auto [x, h] : {std::pair{104.0, 60.0}, {196.0, 44.0}}) {
-        DrawBlob(cr, [x, h](cairo_t* c) {
-            RoundedRectPath(c, x - 10, 124 - h, 20, h, 10);
-            RoundedRectPath(c, x - 28, 112 - h * 0.7, 12, 26, 6);
-            RoundedRectPath(c, x - 28, 130 - h * 0.7, 24, 10, 5);
-            RoundedRectPath(c, x + 16, 104 - h * 0.6, 12, 24, 6);
-            RoundedRectPath(c, x + 4, 120 - h * 0.6, 24, 10, 5);
-        }, {Hex(0x5fbf5a), 2, false, true});
+void Marshmallow(cairo_t* cr) {
+    for (auto [x, y, colour] : {std::tuple{92.0, 96.0, Hex(0xffd6e8)}, {150.0, 84.0, White}, {206.0, 98.0, Hex(0xd8ecff)}}) {
+        DrawShape(cr, [x, y](cairo_t* c) { RoundedRectPath(c, x - 24, y - 10, 48, 34, 14); }, {colour, 4});
+        DrawShape(cr, [x, y](cairo_t* c) { EllipsePath(c, x, y - 10, 24, 9); }, {Lighter(colour, 0.4), 3, false, false});
     }
-    DrawShape(cr, [](cairo_t* c) { RoundedPolygonPath(c, {{126, 120}, {150, 80}, {174, 120}}, 4); }, {Hex(0xe6b35c), 4});
 }
 
-void Forest(cairo_t* cr) {
-    Tree(cr, 84, 126, 1.2, Green);
-    Tree(cr, 150, 112, 1.4, Hex(0x3fbf6b));
-    Tree(cr, 214, 126, 1.1, Hex(0x7fd34a));
+void Jelly(cairo_t* cr) {
+    for (auto [x, y, colour] : {std::tuple{96.0, 88.0, Red}, {156.0, 78.0, Green}, {210.0, 94.0, Yellow}}) {
+        const Colour see = WithAlpha(colour, 0.8);
+        DrawShape(cr, [x, y](cairo_t* c) { RoundedRectPath(c, x - 24, y - 14, 48, 42, 12); }, {see, 4});
+        DrawSparkle(cr, x - 10, y - 4, 7);
+    }
 }
 
-void Mushrooms(cairo_t* cr) {
-    for (auto [x, s, colour] : {std::tuple{96.0, 1.2, Red}, {160.0, 1.5, Purple}, {214.0, 1.0, Orange}}) {
-        cairo_save(cr);
-        cairo_translate(cr, x, 124 - 30 * s);
-        cairo_scale(cr, s * 0.6, s * 0.6);
-        DrawShape(cr, [](cairo_t* c) { RoundedRectPath(c, -14, -4, 28, 50, 10); }, {Cream, 5});
-        DrawShape(cr, [](cairo_t* c) {
-            cairo_new_sub_path(c);
-            cairo_arc(c, 0, 2, 46, kPi, 2 * kPi);
-            cairo_curve_to(c, 46, 14, -46, 14, -46, 2);
-            cairo_close_path(c);
-        }, {colour, 5});
-        SetColour(cr, White);
-        for (auto [dx, dy] : {std::pair{-20.0, -14.0}, {10.0, -28.0}, {26.0, -6.0}}) {
-            CirclePath(cr, dx, dy, 6);
+void Cookie(cairo_t* cr) {
+    for (auto [x, y, r] : {std::tuple{104.0, 84.0, 34.0}, {196.0, 94.0, 26.0}}) {
+        DrawShape(cr, [x, y, r](cairo_t* c) { CirclePath(c, x, y, r); }, {Hex(0xe0a35a), 5});
+        SetColour(cr, Hex(0x5c3318));
+        for (auto [dx, dy] : {std::pair{-0.4, -0.3}, {0.3, -0.4}, {0.1, 0.2}, {-0.3, 0.4}, {0.5, 0.3}}) {
+            EllipsePath(cr, x + dx * r, y + dy * r, r * 0.1, r * 0.08);
             cairo_fill(cr);
         }
-        cairo_restore(cr);
     }
 }
 
-void Clouds(cairo_t* cr) {
-    DrawShape(cr, [](cairo_t* c) { RoundedRectPath(c, 118, 48, 64, 74, 6); }, {Hex(0xe8e2f4), 4});
-    for (double x : {112.0, 176.0}) {
-        DrawShape(cr, [x](cairo_t* c) { RoundedRectPath(c, x, 30, 24, 92, 4); }, {Hex(0xd6cdee), 4});
-        DrawShape(cr, [x](cairo_t* c) { RoundedPolygonPath(c, {{x - 4, 32}, {x + 12, 4}, {x + 28, 32}}, 3); },
-                  {Sky, 4});
-    }
-    DrawShape(cr, [](cairo_t* c) { RoundedRectPath(c, 140, 90, 20, 32, 10); }, {Brown, 3, false, false});
-    DrawBlob(cr, [](cairo_t* c) {
-        CirclePath(c, 70, 118, 20);
-        CirclePath(c, 90, 110, 24);
-        CirclePath(c, 230, 116, 22);
-        CirclePath(c, 210, 110, 18);
-    }, {White, 3});
-}
-
-void Volcano(cairo_t* cr) {
-    DrawShape(cr, [](cairo_t* c) { RoundedPolygonPath(c, {{70, 126}, {128, 40}, {172, 40}, {230, 126}}, 8); },
-              {Hex(0x6b4a5a), 5});
+void Honey(cairo_t* cr) {
     DrawShape(cr, [](cairo_t* c) {
-        RoundedPolygonPath(c, {{126, 44}, {174, 44}, {168, 70}, {156, 60}, {146, 84}, {138, 62}}, 4);
-    }, {Orange, 3.5, false, true});
-    DrawBlob(cr, [](cairo_t* c) {
-        CirclePath(c, 150, 22, 14);
-        CirclePath(c, 168, 10, 10);
-        CirclePath(c, 134, 12, 9);
-    }, {Hex(0xb8b0cc), 3, false, false});
+        cairo_new_sub_path(c);
+        cairo_move_to(c, 110, 56);
+        cairo_curve_to(c, 70, 60, 70, 124, 110, 124);
+        cairo_line_to(c, 150, 124);
+        cairo_curve_to(c, 190, 124, 190, 60, 150, 56);
+        cairo_close_path(c);
+    }, {Hex(0xd9822b), 5});
+    DrawShape(cr, [](cairo_t* c) { RoundedRectPath(c, 104, 44, 52, 16, 6); }, {Hex(0xb5651d), 4});
+    DrawShape(cr, [](cairo_t* c) {
+        cairo_new_sub_path(c);
+        cairo_move_to(c, 108, 58);
+        cairo_line_to(c, 152, 58);
+        cairo_curve_to(c, 152, 74, 144, 76, 140, 70);
+        cairo_curve_to(c, 132, 84, 124, 80, 122, 70);
+        cairo_curve_to(c, 114, 76, 108, 72, 108, 58);
+        cairo_close_path(c);
+    }, {Yellow, 3, false, false});
+    for (auto [x, y] : {std::pair{214.0, 96.0}, {236.0, 108.0}, {214.0, 120.0}}) {
+        std::vector<Point> hex;
+        for (int i = 0; i < 6; ++i) hex.push_back({x + 13 * std::cos(i * kPi / 3), y + 13 * std::sin(i * kPi / 3)});
+        DrawShape(cr, [hex](cairo_t* c) { RoundedPolygonPath(c, hex, 2); }, {Gold, 3, false, false});
+    }
+}
+
+void Rainbow(cairo_t* cr) {
+    const Colour bands[] = {Red, palette::Orange, Yellow, Green, Sky, Purple};
+    for (int i = 0; i < 6; ++i) {
+        cairo_new_path(cr);
+        cairo_arc(cr, 150, 118, 88 - i * 9, kPi, 2 * kPi);
+        SetColour(cr, bands[i]);
+        cairo_set_line_width(cr, 9);
+        cairo_stroke(cr);
+    }
+    for (double x : {66.0, 234.0})
+        DrawBlob(cr, [x](cairo_t* c) {
+            CirclePath(c, x, 112, 18);
+            CirclePath(c, x - 18, 120, 13);
+            CirclePath(c, x + 18, 120, 13);
+        }, {White, 3});
 }
 
 const IslandTheme kThemes[] = {
-    {Hex(0xffb3d1), Hex(0xc9848f), Candy},     {Hex(0xeaf8ff), Hex(0x8fa8c8), Snow},
-    {Hex(0xffe1a8), Hex(0xc99a6b), Beach},     {Hex(0xf5d27a), Hex(0xc28a4a), Desert},
-    {Hex(0x8fe06a), Hex(0x9a7a5a), Forest},    {Hex(0xc9f0a0), Hex(0x8a6aa8), Mushrooms},
-    {Hex(0xf4f0ff), Hex(0x9fb0d8), Clouds},    {Hex(0x8a7a8a), Hex(0x5a4a5a), Volcano},
+    {Hex(0xffb3d1), Hex(0xc9848f), Candy},        {Hex(0xb8f5dc), Hex(0x7fa8a0), Mint},
+    {Hex(0xc98a5a), Hex(0x7a4a2a), Chocolate},    {Hex(0xfff0f6), Hex(0xc7a8c8), Marshmallow},
+    {Hex(0xc9f0a0), Hex(0x8a9a6a), Jelly},        {Hex(0xf5d9a8), Hex(0xb58a5a), Cookie},
+    {Hex(0xffe08a), Hex(0xc99a4a), Honey},        {Hex(0xeaf4ff), Hex(0x9fb0d8), Rainbow},
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "tools/artgen/AssetWriter.h"
 
-#include <functional>
 #include <vector>
 
 namespace artgen {

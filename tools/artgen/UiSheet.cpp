@@ -62,10 +62,13 @@ ArtCanvas Card() {
 ArtCanvas TitleRibbon() {
     ArtCanvas canvas(240, 96);
     cairo_t* cr = canvas.Context();
+    // Ribbon tails behind both ends, each with a notch cut into its outer edge.
     for (double side : {-1.0, 1.0}) {
-        const double x = side < 0 ? 4 : 236;
-        DrawShape(cr, [x, side](cairo_t* c) {
-            PolygonPath(c, {{x, 30}, {x - side * 44, 30}, {x - side * 44, 80}, {x, 80}, {x - side * -0 + side * -14, 55}});
+        const double outer = side < 0 ? 4 : 236;
+        const double inner = outer - side * 44;
+        const double notch = outer - side * 14;
+        DrawShape(cr, [outer, inner, notch](cairo_t* c) {
+            PolygonPath(c, {{outer, 30}, {inner, 30}, {inner, 80}, {outer, 80}, {notch, 55}});
         }, {Darker(Orange, 0.15), 4, true, false});
     }
     DrawShape(cr, [](cairo_t* c) { RoundedRectPath(c, 26, 12, 188, 60, 16); }, {Orange, 5, true, true});
@@ -122,7 +125,8 @@ ArtCanvas RoundButton(int size, Colour base, const std::function<void(cairo_t*)>
     cairo_t* cr = canvas.Context();
     const double r = size * 0.42;
     const double c = size / 2.0;
-    DrawShape(cr, [c, r](cairo_t* p) { CirclePath(p, c, c + size_t(0) + r * 0.08, r); }, {Darker(base, 0.25), 4, true, false});
+    // The darker disc just below is the button's edge, as on the long buttons.
+    DrawShape(cr, [c, r](cairo_t* p) { CirclePath(p, c, c + r * 0.08, r); }, {Darker(base, 0.25), 4, true, false});
     DrawShape(cr, [c, r](cairo_t* p) { CirclePath(p, c, c - r * 0.04, r); }, {base, 4, false, true, 0.35, 0.1});
     MotifScope scope(cr, c, c - r * 0.04, size * glyphFill);
     glyph(cr);
