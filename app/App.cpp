@@ -1,7 +1,9 @@
 #include "app/App.h"
 
+#include "app/FrontEnd.h"
 #include "app/SceneRegistry.h"
 #include "app/ScriptRunner.h"
+#include "app/UiScriptDriver.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -9,29 +11,14 @@
 #include "platform/services/Files.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Settings.h"
+#include "platform/ui/UiComponents.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace kesh::app {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr float kFrameTime = 1.0f / 60.0f;
-
-// Headless runs without a UI have nothing on screen to tap.
-class HeadlessDriver : public ScriptDriver {
-public:
-    std::optional<engine::Vec2> ScreenPoint(engine::Node&) override { return std::nullopt; }
-    std::optional<std::string> TextOf(engine::Node&) override { return std::nullopt; }
-    bool Type(engine::Node&, const std::string&) override { return false; }
-    bool Screenshot(const std::string&, std::string& error) override {
-        error = "screenshots need the renderer";
-        return false;
-    }
-};
 
 void LoadSettings(const AppOptions& options) {
     std::string file = options.settings;
@@ -82,17 +69,17 @@ int Run(const AppOptions& options) {
             return 2;
         }
     }
-    if (!options.headless) engine::Log::Warning("no window front end is built in yet; running headless");
-
+    FrontEnd frontEnd(options);
+    engine::ui::RegisterComponents();
     engine::World world;
     world.GetClock().fixedDeltaTime = static_cast<float>(engine::Settings::Number("/engine/fixed_step", 0.02));
     RegisterScenes(world);
     world.LoadScene("Login");
 
-    HeadlessDriver driver;
+    UiScriptDriver driver(world);
     int status = 0;
-    auto next = std::chrono::steady_clock::now();
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (!frontEnd.BeginFrame(world)) break;  // the window was closed
         if (script) {
             const auto s = script->Step(world, driver);
             if (s == ScriptRunner::Status::Failed) {
@@ -101,13 +88,9 @@ int Run(const AppOptions& options) {
             }
             if (s == ScriptRunner::Status::Finished || script->QuitRequested()) break;
         }
-        world.Frame(kFrameTime);
+        world.Frame(frontEnd.FrameTime());
         if (world.QuitRequested()) break;
-        if (!options.fast) {
-            // Paced to real time so that the clock and a real server agree.
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-        }
+        frontEnd.EndFrame(world);
     }
     world.NotifyQuit();
     return status;

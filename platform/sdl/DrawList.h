@@ -37,6 +37,21 @@ struct DrawBatch {
     std::vector<int> indices;
 };
 
+// A quad that is an axis-aligned rectangle on screen with one colour and a
+// matching rectangle of texture: drawn as a plain (possibly flipped) copy,
+// which every SDL renderer does exactly, where triangles may smear.
+struct AxisQuad {
+    Vec2 min, max;      // screen rectangle
+    Vec2 uvMin, uvMax;  // texture rectangle, top left and bottom right
+    bool flipX = false;
+    bool flipY = false;
+    Color color;
+};
+
+// The two triangles at indices[first..first+5] as an AxisQuad, when they are
+// one (a, b, c, c, d, a over four corners of a rectangle).
+std::optional<AxisQuad> MatchAxisQuad(const DrawBatch& batch, size_t first);
+
 class DrawList {
 public:
     // Appends triangles; `indices` refer to `vertices` of this call.

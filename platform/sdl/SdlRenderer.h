@@ -10,6 +10,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace engine {
@@ -36,11 +37,16 @@ public:
     TextureCache& Textures() { return textures_; }
 
 private:
+    void SubmitBatch(const DrawBatch& batch, SDL_Texture* texture);
+    void FlushTriangles(SDL_Texture* texture);
+    void DrawQuad(const AxisQuad& quad, const Texture* source, SDL_Texture* texture);
+
     SDL_Renderer* renderer_;
     TextureCache textures_;
     SceneDrawer drawer_;
     DrawList list_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<int> pending_;  // triangles waiting to be drawn together
 };
 
 }  // namespace engine::sdl

@@ -1,0 +1,50 @@
+// The gallery scene drawn offscreen as CI does: a real picture of the phone's
+// size with the scene's art on it.
+#include "app/SceneRegistry.h"
+#include "platform/sdl/OffscreenTarget.h"
+#include "platform/ui/UiComponents.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(GalleryTest, RendersToAFullSizeColourfulPng) {
+    engine::ui::RegisterComponents();
+    kesh::test::HeadlessWorld hw;
+    kesh::app::RegisterScenes(hw.World());
+    hw.World().LoadScene("Gallery");
+    hw.Frames(2);
+    ASSERT_TRUE(hw.Find("Canvas/Candies/grid/candy_red"));
+
+    const auto file = hw.DataDir() / "gallery.png";
+    std::unique_ptr<engine::sdl::OffscreenTarget> target;
+    std::string error;
+    ASSERT_TRUE(engine::sdl::SaveScreenshot(hw.World(), target, file, error)) << error;
+
+    const auto picture = engine::Texture::LoadFile(file);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 750);
+    EXPECT_EQ(picture->Height(), 1334);
+    // Not blank: many distinct colours (art, not a flat fill), spread over the picture.
+    std::set<uint32_t> colours;
+    int lit = 0, samples = 0;
+    for (int y = 0; y < picture->Height(); y += 7) {
+        for (int x = 0; x < picture->Width(); x += 7) {
+            const uint32_t rgba = picture->GetPixelRgba(x, y);
+            colours.insert(rgba >> 12);  // coarse, so gradients don't count every step
+            if ((rgba & 0xffffff00u) != 0) ++lit;
+            ++samples;
+        }
+    }
+    EXPECT_GT(colours.size(), 500u);
+    EXPECT_GT(lit, samples * 9 / 10);
+    // Every sprite the scene names exists.
+    for (const auto& entry : hw.Log().Entries()) {
+        EXPECT_EQ(entry.text.find("not found"), std::string::npos) << entry.text;
+    }
+}
+
+}  // namespace
