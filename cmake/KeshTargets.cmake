@@ -30,5 +30,7 @@ function(kesh_test_folder name)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "KESH_SOURCE_DIR=${PROJECT_SOURCE_DIR};KESH_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "KESH_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  # The source folder is the working directory (one variable only: the
+  # property cannot carry a list through test discovery).
 endfunction()
