@@ -1,5 +1,6 @@
 #include "tests/support/HeadlessWorld.h"
 
+#include "platform/PlatformComponents.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Random.h"
 #include "platform/services/Files.h"
@@ -35,6 +36,7 @@ fs::path HeadlessWorld::BuildDir() {
 }
 
 HeadlessWorld::HeadlessWorld() : dataDir_(MakeTempDir()) {
+    engine::RegisterPlatformComponents();
     engine::Files::SetDataDir(dataDir_);
     engine::Files::SetAlbumDir(dataDir_ / "album");
     engine::Prefs::Open(dataDir_ / "prefs.json");
