@@ -24,7 +24,8 @@ constexpr const char* kKey = "kesh-test-key-0123456789-abcdefg";
 class LevelCipherToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tool = HeadlessWorld::BuildDir() / "bin" / "kesh-levelcipher";
+        // Beside this test program: both land in the build's bin folder.
+        tool = fs::read_symlink("/proc/self/exe").parent_path() / "kesh-levelcipher";
         if (!fs::exists(tool)) GTEST_SKIP() << "build kesh-levelcipher first (" << tool << ")";
         Write("key.txt", std::string(kKey) + "\n");
         Write("settings.json", std::string(R"({"match3": {"cipher_key": ")") + kKey + "\"}}");
