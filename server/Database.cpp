@@ -6,30 +6,29 @@
 
 namespace server {
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
-    if (rc != SQLITE_OK) {
-        throw DatabaseError(std::string("prepare failed: ") + sqlite3_errmsg(db) + " in: " + std::string(sql));
-    }
-}
+void FinalizeStatement::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+void CloseDatabase::operator()(sqlite3* db) const { sqlite3_close(db); }
+
+Statement::Statement(Database& db, std::string sql, StatementHandle stmt)
+    : db_(&db), sql_(std::move(sql)), stmt_(std::move(stmt)) {}
 
 Statement::~Statement() {
-    if (stmt_ != nullptr) sqlite3_finalize(stmt_);
+    if (!stmt_) return;  // moved from
+    sqlite3_reset(stmt_.get());
+    sqlite3_clear_bindings(stmt_.get());
+    db_->Keep(std::move(sql_), std::move(stmt_));
 }
 
-Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)) {}
-
 void Statement::Check(int rc, const char* what) const {
-    if (rc != SQLITE_OK) throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db_));
+    if (rc != SQLITE_OK) throw DatabaseError(std::string(what) + ": " + db_->LastError());
 }
 
 void Statement::BindOne(int index, std::int64_t value) {
-    Check(sqlite3_bind_int64(stmt_, index, value), "bind");
+    Check(sqlite3_bind_int64(stmt_.get(), index, value), "bind");
 }
 
 void Statement::BindOne(int index, std::string_view value) {
-    Check(sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT),
+    Check(sqlite3_bind_text(stmt_.get(), index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT),
           "bind");
 }
 
@@ -37,15 +36,15 @@ void Statement::BindOne(int index, const std::optional<std::int64_t>& value) {
     if (value) {
         BindOne(index, *value);
     } else {
-        Check(sqlite3_bind_null(stmt_, index), "bind");
+        Check(sqlite3_bind_null(stmt_.get(), index), "bind");
     }
 }
 
 bool Statement::Step() {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = sqlite3_step(stmt_.get());
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw DatabaseError(std::string("step failed: ") + sqlite3_errmsg(db_));
+    throw DatabaseError(std::string("step failed: ") + db_->LastError());
 }
 
 void Statement::Run() {
@@ -53,47 +52,64 @@ void Statement::Run() {
     }
 }
 
-std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_.get(), column); }
 
 std::optional<std::int64_t> Statement::OptionalInt(int column) const {
-    if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
-    return sqlite3_column_int64(stmt_, column);
+    if (sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_int64(stmt_.get(), column);
 }
 
 std::string Statement::Text(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
     if (text == nullptr) return {};
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_.get(), column)));
 }
 
 Database::Database(const std::string& path) {
-    const int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_.reset(handle);
     if (rc != SQLITE_OK) {
-        std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        throw DatabaseError("cannot open database " + path + ": " + message);
+        throw DatabaseError("cannot open database " + path + ": " + (handle != nullptr ? sqlite3_errmsg(handle) : "out of memory"));
     }
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_.get(), 5000);
     Exec("PRAGMA foreign_keys = ON");
     Exec("PRAGMA journal_mode = WAL");
     Exec("PRAGMA synchronous = NORMAL");
 }
 
-Database::~Database() { sqlite3_close(db_); }
+// Kept statements are finalized before the connection closes.
+Database::~Database() { kept_.clear(); }
+
+Statement Database::Prepare(std::string_view sql) {
+    std::string text(sql);
+    const auto found = kept_.find(text);
+    if (found != kept_.end() && !found->second.empty()) {
+        StatementHandle stmt = std::move(found->second.back());
+        found->second.pop_back();
+        return Statement(*this, std::move(text), std::move(stmt));
+    }
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), text.data(), static_cast<int>(text.size()), &raw, nullptr) != SQLITE_OK) {
+        throw DatabaseError(std::string("prepare failed: ") + LastError() + " in: " + text);
+    }
+    return Statement(*this, std::move(text), StatementHandle(raw));
+}
+
+void Database::Keep(std::string sql, StatementHandle stmt) { kept_[std::move(sql)].push_back(std::move(stmt)); }
 
 void Database::Exec(const char* sql) {
     char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error != nullptr ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError(message + " in: " + sql);
     }
 }
 
-std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_.get()); }
 
-int Database::Changes() const { return sqlite3_changes(db_); }
+const char* Database::LastError() const { return sqlite3_errmsg(db_.get()); }
 
 Transaction::Transaction(Database& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
 

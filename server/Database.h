@@ -1,6 +1,9 @@
 #pragma once
 // A thin RAII layer over SQLite. Every statement is prepared and takes its
 // values through bound parameters; no SQL text is ever built from input.
+// Prepared statements are kept for reuse, since preparing costs more than
+// running most of the server's queries. A Database is used by one thread at
+// a time.
 
 #include <cstdint>
 #include <memory>
@@ -8,7 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -20,14 +24,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// NULL, an integer or a text: the only kinds of value the server stores.
-using SqlValue = std::variant<std::monostate, std::int64_t, std::string>;
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* stmt) const;
+};
+struct CloseDatabase {
+    void operator()(sqlite3* db) const;
+};
+using StatementHandle = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+class Database;
 
 class Statement {
 public:
-    Statement(sqlite3* db, std::string_view sql);
+    Statement(Database& db, std::string sql, StatementHandle stmt);
     ~Statement();
-    Statement(Statement&&) noexcept;
+    Statement(Statement&&) noexcept = default;
     Statement& operator=(Statement&&) = delete;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -57,8 +68,9 @@ private:
     void BindOne(int index, const std::optional<std::int64_t>& value);
     void Check(int rc, const char* what) const;
 
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* stmt_ = nullptr;
+    Database* db_;
+    std::string sql_;
+    StatementHandle stmt_;
 };
 
 class Database {
@@ -68,14 +80,19 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
+    Statement Prepare(std::string_view sql);
     // Fixed SQL only (schema, pragmas, transaction control).
     void Exec(const char* sql);
     std::int64_t LastInsertId() const;
-    int Changes() const;
+    const char* LastError() const;
 
 private:
-    sqlite3* db_ = nullptr;
+    friend class Statement;
+    // A finished statement goes back for the next Prepare of the same SQL.
+    void Keep(std::string sql, StatementHandle stmt);
+
+    std::unique_ptr<sqlite3, CloseDatabase> db_;
+    std::unordered_map<std::string, std::vector<StatementHandle>> kept_;
 };
 
 // BEGIN IMMEDIATE on construction; rolls back unless committed.

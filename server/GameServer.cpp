@@ -11,11 +11,22 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace server {
+
+// httplib listens with a backlog of 5; many clients connecting at once would
+// then wait for SYN retries (a second and more). Linux takes a second
+// listen() on the bound socket as a new backlog.
+class HttpListener : public httplib::Server {
+public:
+    void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 namespace {
 
@@ -74,7 +85,7 @@ GameServer::GameServer(ServerOptions options)
       offers_(StandardOffers()),
       db_(options_.dbPath),
       brickLevels_(options_.assetsDir),
-      http_(std::make_unique<httplib::Server>()) {
+      http_(std::make_unique<HttpListener>()) {
     CheckPropPrices(tables_, offers_);
     CreateSchema(db_);
     AddRoutes();
@@ -87,13 +98,13 @@ std::int64_t GameServer::Now() const { return options_.clock ? options_.clock() 
 std::string GameServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void GameServer::Seed(const nlohmann::json& seed) {
-    std::lock_guard lock(requestMutex_);
+    std::lock_guard lock(requestLock_);
     Seeder::Apply(db_, tables_, options_.settings, seed, Now());
 }
 
-void GameServer::Dispatch(const Route& route, const httplib::Request& request, httplib::Response& response) {
+Json GameServer::Answer(const Route& route, const httplib::Request& request) {
     const FormFields form = FormFields::FromRequest(request);
-    std::lock_guard lock(requestMutex_);
+    std::lock_guard lock(requestLock_);
     RequestContext context{db_, tables_, options_.settings, offers_, form, Now(), 0, BaseUrl()};
     try {
         Transaction transaction(db_);
@@ -102,17 +113,27 @@ void GameServer::Dispatch(const Route& route, const httplib::Request& request, h
             if (!userId) throw LoginInvalid();
             context.userId = *userId;
         }
-        const Json data = route.rule(context);
+        Json data = route.rule(context);
         transaction.Commit();
-        SendEnvelope(response, 1, "", data);
+        Json envelope = {{"code", 1}, {"msg", ""}};
+        if (!data.is_null()) envelope["data"] = std::move(data);
+        return envelope;
     } catch (const Refusal& refusal) {
-        SendEnvelope(response, 0, refusal.what());
+        return {{"code", 0}, {"msg", refusal.what()}};
     } catch (const LoginInvalid& invalid) {
-        SendEnvelope(response, -1, invalid.what());
+        return {{"code", -1}, {"msg", invalid.what()}};
     } catch (const std::exception& e) {
         Log::Error("{} failed: {}", route.path, e.what());
-        SendEnvelope(response, 0, "服务器繁忙,请稍后再试");
+        return {{"code", 0}, {"msg", "服务器繁忙,请稍后再试"}};
     }
+}
+
+void GameServer::Dispatch(const Route& route, const httplib::Request& request, httplib::Response& response) {
+    // Written out after the lock is released: the longest replies take
+    // longer to print than to compute.
+    const Json envelope = Answer(route, request);
+    response.status = 200;
+    SendJson(response, envelope);
 }
 
 void GameServer::AddGameRoute(const Route& route) {
@@ -138,15 +159,27 @@ void GameServer::AddRoutes() {
     AddShareRoutes(routes);
     AddMailRoutes(routes);
     AddRankingRoutes(routes);
-    for (const Route& route : routes) AddGameRoute(route);
+    std::set<std::string> gamePaths;
+    for (const Route& route : routes) {
+        AddGameRoute(route);
+        gamePaths.insert(route.path);
+    }
     AddPlainRoutes();
 
     http_->set_payload_max_length(kMaxBodyBytes);
+    // Replies go out as header and body writes; without this each reply
+    // waits for the client's delayed ACK (about 40 ms).
+    http_->set_tcp_nodelay(true);
     // Status codes are kept for what is not an application answer (unknown
-    // path, wrong method, broken request); a body over the limit is a refusal.
-    http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    // path, wrong method, unreadable request line); a body over the limit or
+    // one that cannot be parsed on a game route is a refusal.
+    http_->set_error_handler([gamePaths](const httplib::Request& request, httplib::Response& response) {
         if (response.status == 413) {
             SendEnvelope(response, 0, "请求内容过长");
+            return;
+        }
+        if (response.status == 400 && request.method == "POST" && gamePaths.count(request.path) != 0) {
+            SendEnvelope(response, 0, kBadParameter);
             return;
         }
         if (response.body.empty()) {
@@ -167,7 +200,7 @@ void GameServer::AddPlainRoutes() {
     const auto wechat = [this](auto answer) {
         return [this, answer](const httplib::Request& request, httplib::Response& response) {
             const FormFields query = FormFields::FromRequest(request);
-            std::lock_guard lock(requestMutex_);
+            std::lock_guard lock(requestLock_);
             try {
                 Transaction transaction(db_);
                 const Json reply = answer(query);
@@ -192,14 +225,14 @@ void GameServer::AddPlainRoutes() {
     });
 
     http_->Get("/app/pay/page", [this](const httplib::Request& request, httplib::Response& response) {
-        std::lock_guard lock(requestMutex_);
+        std::lock_guard lock(requestLock_);
         const std::optional<Order> order = Orders::Find(db_, request.get_param_value("sn"));
         response.status = order ? 200 : 404;
         response.set_content(PaymentPage::Render(order), kHtmlType);
     });
     http_->Post("/app/pay/confirm", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string paySn = FormFields::FromRequest(request).Text("sn").value_or("");
-        std::lock_guard lock(requestMutex_);
+        std::lock_guard lock(requestLock_);
         try {
             Transaction transaction(db_);
             const bool credited = Orders::MarkPaid(db_, paySn, Now(), options_.settings.heartInterval);
@@ -234,6 +267,7 @@ int GameServer::Start(int port) {
     const int bound = port == 0 ? http_->bind_to_any_port("127.0.0.1") : (http_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
     port_ = bound;
+    http_->WidenBacklog();
     listener_ = std::thread([this] { http_->listen_after_bind(); });
     while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port_;

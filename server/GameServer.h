@@ -25,12 +25,13 @@
 #include <thread>
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
 
 namespace server {
+
+class HttpListener;
 
 // Unix seconds; tests put a clock of their own here.
 using Clock = std::function<std::int64_t()>;
@@ -70,6 +71,8 @@ private:
     void AddGameRoute(const Route& route);
     void AddPlainRoutes();
     void Dispatch(const Route& route, const httplib::Request& request, httplib::Response& response);
+    // Runs the rule under the lock; returns the envelope to send.
+    Json Answer(const Route& route, const httplib::Request& request);
     std::int64_t Now() const;
     std::string BaseUrl() const;
 
@@ -78,8 +81,8 @@ private:
     const Offers& offers_;
     Database db_;
     BrickLevels brickLevels_;
-    std::mutex requestMutex_;  // one request at a time
-    std::unique_ptr<httplib::Server> http_;
+    std::mutex requestLock_;  // one request at a time
+    std::unique_ptr<HttpListener> http_;
     std::thread listener_;
     int port_ = 0;
 };

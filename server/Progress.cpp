@@ -84,16 +84,42 @@ int Progress::ChapterStars(const Chapter& chapter) const {
     return static_cast<int>(q.Int(0));
 }
 
-IslandGift Progress::IslandState(const Chapter& chapter) const {
-    Statement q = db_.Prepare("SELECT 1 FROM island_claims WHERE user_id = ? AND big_id = ?");
-    q.Bind(userId_, chapter.bigLevel);
-    if (q.Step()) return IslandGift::Received;
+IslandGift EarnedGift(const Chapter& chapter, int stars) {
     const bool hasReward = std::any_of(chapter.allStarsReward.begin(), chapter.allStarsReward.end(),
                                        [](int amount) { return amount > 0; });
-    if (chapter.allStars > 0 && hasReward && ChapterStars(chapter) >= chapter.allStars) {
-        return IslandGift::Claimable;
+    const bool earned = chapter.allStars > 0 && hasReward && stars >= chapter.allStars;
+    return earned ? IslandGift::Claimable : IslandGift::NotEarned;
+}
+
+bool Progress::IsReceived(int bigLevel) const {
+    Statement q = db_.Prepare("SELECT 1 FROM island_claims WHERE user_id = ? AND big_id = ?");
+    q.Bind(userId_, bigLevel);
+    return q.Step();
+}
+
+IslandGift Progress::IslandState(const Chapter& chapter) const {
+    if (IsReceived(chapter.bigLevel)) return IslandGift::Received;
+    return EarnedGift(chapter, ChapterStars(chapter));
+}
+
+std::vector<IslandGift> Progress::IslandStates(const std::vector<LevelProgress>& chapterLevels) const {
+    std::vector<bool> received(tables_.Chapters().size() + 1, false);
+    Statement q = db_.Prepare("SELECT big_id FROM island_claims WHERE user_id = ?");
+    q.Bind(userId_);
+    while (q.Step()) {
+        const std::int64_t id = q.Int(0);
+        if (id >= 1 && id < static_cast<std::int64_t>(received.size())) received[static_cast<size_t>(id)] = true;
     }
-    return IslandGift::NotEarned;
+    std::vector<IslandGift> states;
+    for (const Chapter& chapter : tables_.Chapters()) {
+        int stars = 0;
+        for (int level = chapter.minLevel; level <= chapter.maxLevel; ++level) {
+            stars += chapterLevels[static_cast<size_t>(level - 1)].stars;
+        }
+        states.push_back(received[static_cast<size_t>(chapter.bigLevel)] ? IslandGift::Received
+                                                                         : EarnedGift(chapter, stars));
+    }
+    return states;
 }
 
 void Progress::MarkIslandReceived(int bigLevel, std::int64_t now) {

@@ -20,6 +20,9 @@ struct LevelProgress {
 
 enum class IslandGift { NotEarned = 0, Claimable = 1, Received = 2 };
 
+// What a chapter's stars earn, before any claim.
+IslandGift EarnedGift(const Chapter& chapter, int stars);
+
 class Progress {
 public:
     // `challengeWeek` is the week's start, or 0 when challenges never reset.
@@ -37,9 +40,13 @@ public:
 
     int ChapterStars(const Chapter& chapter) const;
     IslandGift IslandState(const Chapter& chapter) const;
+    // Every chapter's state at once, from the chapter levels already read.
+    std::vector<IslandGift> IslandStates(const std::vector<LevelProgress>& chapterLevels) const;
     void MarkIslandReceived(int bigLevel, std::int64_t now);
 
 private:
+    bool IsReceived(int bigLevel) const;
+
     Database& db_;
     const GameTables& tables_;
     std::int64_t userId_;

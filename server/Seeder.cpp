@@ -32,6 +32,15 @@ int Amount(const json& entry, const char* key, const std::string& where, int fal
     return value.get<int>();
 }
 
+std::int64_t Time(const json& entry, const char* key, const std::string& where, std::int64_t fallback) {
+    if (!entry.contains(key)) return fallback;
+    const json& value = entry.at(key);
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0) {
+        Fail(where, std::string("\"") + key + "\" must be a Unix time in seconds");
+    }
+    return value.get<std::int64_t>();
+}
+
 std::string Text(const json& entry, const char* key, const std::string& where, const std::string& fallback = "") {
     if (!entry.contains(key)) return fallback;
     if (!entry.at(key).is_string()) Fail(where, std::string("\"") + key + "\" must be a text");
@@ -105,8 +114,7 @@ void SendMails(Database& db, const GameTables& tables, std::int64_t userId, cons
         draft.gift.diamond = Amount(mail, "diamond", at);
         draft.gift.tiaozhanquan = Amount(mail, kCouponKey, at);
         draft.gift.items = PropCounts(mail, tables, at);
-        const std::int64_t sentAt = mail.contains("created_at") ? Amount(mail, "created_at", at) : now;
-        mailbox.Send(draft, sentAt);
+        mailbox.Send(draft, Time(mail, "created_at", at, now));
     }
 }
 
