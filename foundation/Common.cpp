@@ -2,6 +2,10 @@
 
 #include "foundation/Debug.h"
 #include "foundation/NumberMgr.h"
+#include "platform/core/Node.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -35,6 +39,30 @@ float Common::StringToFloat(std::string_view numString) {
         throw std::invalid_argument("StringToFloat 转换数据异常!~ numString=" + std::string(numString));
     }
     return negative ? -value : value;
+}
+
+void Common::BindTouch(engine::Node* node, TouchCallback callback) {
+    if (!node) return;
+    auto* button = node->GetComponent<engine::ui::Button>();
+    if (!button) button = &node->AddComponent<engine::ui::Button>();
+    // The handler outlives this call: it holds the node weakly.
+    button->AddListener([target = engine::Ref<engine::Node>(node), callback = std::move(callback)] {
+        if (callback) callback(*target);
+    });
+}
+
+void Common::BindTouch(engine::Node* node, const std::string& NewName, TouchCallback callback) {
+    if (node) node->SetName(NewName);
+    BindTouch(node, std::move(callback));
+}
+
+void Common::AdaptationScreenCanvas(engine::Node* canvas) {
+    if (!canvas) return;
+    auto* scaler = canvas->GetComponent<engine::ui::CanvasScaler>();
+    if (!scaler) return;
+    const engine::Screen& screen = canvas->GetWorld().GetScreen();
+    const float aspect = static_cast<float>(screen.height) / static_cast<float>(screen.width);
+    scaler->SetMatchWidthOrHeight(aspect > 1.7777778f ? 0.0f : 1.0f);
 }
 
 int64_t Common::UniversalTimeSecond(std::chrono::system_clock::time_point now) {

@@ -4,6 +4,8 @@
 #include "foundation/SingleTemplate.h"
 
 #include "platform/core/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +82,41 @@ TEST(CommonTest, UniversalTimeSecondCountsWholeSecondsSinceTheEpoch) {
     EXPECT_EQ(Common::UniversalTimeSecond(secondDay + milliseconds(999)), 86401);
     const int64_t now = Common::UniversalTimeSecond();
     EXPECT_GT(now, 1700000000);
+}
+
+TEST(CommonTest, BindTouchAddsOneHandlerPerCall) {
+    kesh::test::HeadlessWorld world;
+    engine::Node& node = world.World().CreateRoot("Button_old");
+    std::vector<std::string> clicked;
+    Common::BindTouch(&node, [&](engine::Node& n) { clicked.push_back(n.Name()); });
+    Common::BindTouch(&node, "Button_close", [&](engine::Node& n) { clicked.push_back("again " + n.Name()); });
+    Common::BindTouch(nullptr, "Nothing", [&](engine::Node&) { clicked.push_back("null"); });
+
+    auto buttons = node.GetComponents<engine::ui::Button>();
+    ASSERT_EQ(buttons.size(), 1u);
+    buttons[0]->Press();
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Button_close", "again Button_close"}));
+}
+
+TEST(CommonTest, AdaptationScreenCanvasFitsTallScreensByWidth) {
+    struct Case {
+        int width, height;
+        float match;
+    };
+    const Case cases[] = {{1080, 1920, 1.0f}, {1080, 2340, 0.0f}, {1536, 2048, 1.0f}, {750, 1334, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        kesh::test::HeadlessWorld world;
+        world.World().GetScreen() = {c.width, c.height};
+        engine::Node& canvas = world.World().CreateRoot("Canvas");
+        auto& scaler = canvas.AddComponent<engine::ui::CanvasScaler>();
+        scaler.SetMatchWidthOrHeight(0.5f);
+        Common::AdaptationScreenCanvas(&canvas);
+        EXPECT_EQ(scaler.MatchWidthOrHeight(), c.match);
+    }
+    kesh::test::HeadlessWorld world;
+    Common::AdaptationScreenCanvas(&world.World().CreateRoot("Plain"));  // no scaler: nothing
+    Common::AdaptationScreenCanvas(nullptr);
 }
 
 TEST(ChannelTest, ThisBuildIsTheKuaibaoReleaseBuild) {
