@@ -32,7 +32,7 @@ void Graphic::SetAlpha(float alpha) {
     SetColor(c);
 }
 
-RectTransform& Graphic::Rect() {
+RectTransform& Graphic::GetRectTransform() {
     if (RectTransform* rect = rect_.TryGet()) return *rect;
     RectTransform& rect = RectTransform::Ensure(GetNode());
     rect_ = Ref<RectTransform>(&rect);
@@ -45,7 +45,7 @@ const RectTransform* Graphic::RectOrNull() const {
 }
 
 const Mesh& Graphic::GetMesh() {
-    const ui::Rect r = Rect().GetRect();
+    const ui::Rect r = GetRectTransform().GetRect();
     if (meshDirty_ || !(r == builtRect_)) {
         meshDirty_ = false;
         builtRect_ = r;
@@ -57,7 +57,7 @@ const Mesh& Graphic::GetMesh() {
 }
 
 void Graphic::BuildMesh(Mesh& mesh) {
-    const ui::Rect r = Rect().GetRect();
+    const ui::Rect r = GetRectTransform().GetRect();
     mesh.AddQuad(r.Min(), r.Max(), color_);
 }
 
@@ -84,7 +84,7 @@ std::optional<ui::Rect> Graphic::WorldClipRect() const { return RectMask::ClipFo
 
 float Graphic::EffectiveAlpha() const { return color_.a * tint_.a * CanvasGroup::AlphaOf(GetNode()); }
 
-void Graphic::Awake() { Rect(); }
+void Graphic::Awake() { GetRectTransform(); }
 
 void Graphic::OnEnable() {
     if (registered_) return;

@@ -33,7 +33,7 @@ public:
     void SetRaycastTarget(bool v) { raycastTarget_ = v; }
 
     // The node's rect (added when the node had none).
-    RectTransform& Rect();
+    RectTransform& GetRectTransform();
     const RectTransform* RectOrNull() const;
 
     // The mesh in local space, rebuilt when marked dirty or when the rect

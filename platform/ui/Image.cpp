@@ -28,14 +28,19 @@ void Image::SetPreserveAspect(bool v) {
     SetVerticesDirty();
 }
 
+void Image::SetBorderScale(float s) {
+    borderScale_ = s > 0.0f ? s : 1.0f;
+    SetVerticesDirty();
+}
+
 void Image::SetNativeSize() {
-    if (sprite_) Rect().SetSize(sprite_->Size());
+    if (sprite_) GetRectTransform().SetSize(sprite_->Size());
 }
 
 std::shared_ptr<const Texture> Image::MainTexture() const { return sprite_ ? sprite_->texture : nullptr; }
 
 void Image::BuildMesh(Mesh& mesh) {
-    const ui::Rect r = Rect().GetRect();
+    const ui::Rect r = GetRectTransform().GetRect();
     if (sprite_ && type_ == Type::Sliced && !sprite_->border.IsZero()) {
         BuildSliced(mesh, r);
     } else {
@@ -70,10 +75,10 @@ void Image::BuildSimple(Mesh& mesh, const ui::Rect& r) const {
 void Image::BuildSliced(Mesh& mesh, const ui::Rect& r) const {
     const SpriteBorder& b = sprite_->border;
     // Borders shrink together when the rect is smaller than they are.
-    float sx = 1.0f;
-    float sy = 1.0f;
-    if (b.left + b.right > r.width && b.left + b.right > 0) sx = r.width / (b.left + b.right);
-    if (b.top + b.bottom > r.height && b.top + b.bottom > 0) sy = r.height / (b.top + b.bottom);
+    float sx = borderScale_;
+    float sy = borderScale_;
+    if ((b.left + b.right) * sx > r.width && b.left + b.right > 0) sx = r.width / (b.left + b.right);
+    if ((b.top + b.bottom) * sy > r.height && b.top + b.bottom > 0) sy = r.height / (b.top + b.bottom);
     const float xs[4] = {r.XMin(), r.XMin() + b.left * sx, r.XMax() - b.right * sx, r.XMax()};
     const float ys[4] = {r.YMin(), r.YMin() + b.bottom * sy, r.YMax() - b.top * sy, r.YMax()};
 
@@ -104,6 +109,8 @@ void Image::Load(const nlohmann::json& fields) {
     const std::string type = json::ReadString(fields, "imageType", "simple");
     type_ = type == "sliced" ? Type::Sliced : Type::Simple;
     preserveAspect_ = json::ReadBool(fields, "preserveAspect", preserveAspect_);
+    const float borderScale = json::ReadFloat(fields, "borderScale", borderScale_);
+    borderScale_ = borderScale > 0.0f ? borderScale : 1.0f;
     SetVerticesDirty();
 }
 
@@ -115,6 +122,7 @@ void Image::Save(nlohmann::json& fields) const {
     }
     fields["imageType"] = type_ == Type::Sliced ? "sliced" : "simple";
     fields["preserveAspect"] = preserveAspect_;
+    fields["borderScale"] = borderScale_;
 }
 
 }  // namespace engine::ui

@@ -25,6 +25,11 @@ public:
     bool PreserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool v);
 
+    // Units per sprite pixel for a sliced image's border (art drawn at twice
+    // its on-screen size wants 0.5).
+    float BorderScale() const { return borderScale_; }
+    void SetBorderScale(float s);
+
     // Sizes the rect to the sprite's pixel size.
     void SetNativeSize();
 
@@ -43,6 +48,7 @@ private:
     std::shared_ptr<const Sprite> sprite_;
     Type type_ = Type::Simple;
     bool preserveAspect_ = false;
+    float borderScale_ = 1.0f;
 };
 
 }  // namespace engine::ui

@@ -53,7 +53,7 @@ void Text::MarkLayoutDirty() {
 }
 
 const TextLayout& Text::Layout() {
-    const ui::Rect r = Rect().GetRect();
+    const ui::Rect r = GetRectTransform().GetRect();
     if (layoutDirty_ || !(r == layoutRect_)) {
         layoutDirty_ = false;
         layoutRect_ = r;
@@ -66,7 +66,7 @@ const TextLayout& Text::Layout() {
 }
 
 Vec2 Text::PreferredSize() {
-    const ui::Rect r = Rect().GetRect();
+    const ui::Rect r = GetRectTransform().GetRect();
     const auto chars = ParseRichText(text_, richText_, Color{});
     Font& font = FontCache::Get().At(fontSize_);
     LayoutSettings unwrapped{r, fontSize_, alignment_, false, lineSpacing_};
