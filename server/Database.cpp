@@ -73,9 +73,13 @@ Database::Database(const std::string& path) {
         throw DatabaseError("cannot open database " + path + ": " + (handle != nullptr ? sqlite3_errmsg(handle) : "out of memory"));
     }
     sqlite3_busy_timeout(db_.get(), 5000);
-    Exec("PRAGMA foreign_keys = ON");
-    Exec("PRAGMA journal_mode = WAL");
-    Exec("PRAGMA synchronous = NORMAL");
+    try {
+        Exec("PRAGMA foreign_keys = ON");
+        Exec("PRAGMA journal_mode = WAL");
+        Exec("PRAGMA synchronous = NORMAL");
+    } catch (const DatabaseError&) {
+        throw DatabaseError("cannot use database " + path + ": " + LastError());
+    }
 }
 
 // Kept statements are finalized before the connection closes.

@@ -1,5 +1,7 @@
 #include "server/Mailbox.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 namespace server {
@@ -20,12 +22,22 @@ bool MailGift::IsEmpty() const {
     return true;
 }
 
+namespace {
+
+// Sums stop at the largest int rather than wrapping.
+void AddSaturated(int& total, int amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(total) + amount;
+    total = static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
 void MailGift::AddUp(const MailGift& other) {
-    health += other.health;
-    coin += other.coin;
-    diamond += other.diamond;
-    tiaozhanquan += other.tiaozhanquan;
-    for (const auto& [id, number] : other.items) items[id] += number;
+    AddSaturated(health, other.health);
+    AddSaturated(coin, other.coin);
+    AddSaturated(diamond, other.diamond);
+    AddSaturated(tiaozhanquan, other.tiaozhanquan);
+    for (const auto& [id, number] : other.items) AddSaturated(items[id], number);
 }
 
 std::int64_t Mailbox::Send(const MailDraft& draft, std::int64_t now) {

@@ -109,6 +109,15 @@ TEST_F(MailTest, ClaimAllSumsAndPaysEveryUnclaimedGift) {
     EXPECT_EQ(Totals(token), totals);
 }
 
+TEST_F(MailTest, HugeGiftsAddUpToTheLargestBalanceInsteadOfWrapping) {
+    token = Login("reader");
+    SeedMails(3, {{"coin", 1000000000}, {"items", {{"1001", 1000000000}}}});
+    EXPECT_EQ(Post("/app/email/reward_list", {}, token)["data"]["coin"], 2147483647);
+    EXPECT_OK(Post("/app/email/get_all_rewards", {}, token));
+    EXPECT_EQ(Totals(token)["coin"], 2147483647);
+    EXPECT_EQ(PropCount(token, 1001), 2147483647);
+}
+
 TEST_F(MailTest, RemoveAllKeepsMailWithAnUnclaimedGift) {
     token = Login("reader");
     SeedMails(2, json::object());

@@ -1,6 +1,10 @@
 // The WeChat web API stand-in and the brick-breaker level service.
 
+#include "server/BrickLevels.h"
+#include "server/SecureRandom.h"
 #include "tests/server/ServerFixture.h"
+
+#include <fstream>
 
 namespace server::testing {
 namespace {
@@ -75,21 +79,49 @@ TEST_F(OutsideServicesTest, BrickLevelServiceAnswersWithoutACode) {
         SCOPED_TRACE(id);
         const json reply = Post("/api/get_level", {{"id", id}}, "any");
         EXPECT_FALSE(reply.contains("code"));
-        EXPECT_NE(reply["state"], 1);
+        EXPECT_EQ(reply["state"], 0);
         EXPECT_EQ(reply["data"], "");
+        EXPECT_FALSE(reply["msg"].get<std::string>().empty());
     }
-    const Level* brick = nullptr;
-    for (const Level& level : Tables().Levels()) {
-        if (level.gameType == 5) {
-            brick = &level;
-            break;
-        }
+}
+
+TEST(BrickLevels, AnswersALevelOfThePackagedTableAsCompactText) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kesh-brick-" + RandomHex(6));
+    std::filesystem::create_directories(dir / "DZK" / "Data");
+    std::ofstream(dir / "DZK" / "Data" / "dzk_level.json")
+        << R"({"3": {"BallSpeed": 850, "Map": [[{"hp": 10}]]}, "x": {}})";
+    BrickLevels levels(dir);
+    const nlohmann::ordered_json found = levels.Reply(std::string(" 3 "));
+    EXPECT_EQ(found["state"], 1);
+    EXPECT_EQ(found["msg"], "");
+    EXPECT_EQ(json::parse(found["data"].get<std::string>()), json::parse(R"({"BallSpeed":850,"Map":[[{"hp":10}]]})"));
+    EXPECT_EQ(found["data"].get<std::string>().find(' '), std::string::npos);
+    EXPECT_EQ(levels.Reply(std::string("4"))["msg"], "关卡不存在");
+    EXPECT_EQ(levels.Reply(std::nullopt)["msg"], "参数错误");
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(OutsideServicesTest, MailPicturesAreServedByPlainNameOnly) {
+    staticDir_ = std::filesystem::temp_directory_path() / ("kesh-static-" + RandomHex(6));
+    std::filesystem::create_directories(staticDir_ / "sub");
+    std::ofstream(staticDir_ / "gift.png", std::ios::binary) << "\x89PNG fake";
+    std::ofstream(staticDir_ / "notes.txt") << "text";
+    std::ofstream(staticDir_ / "sub" / "inner.png") << "x";
+    std::ofstream(staticDir_ / ".hidden.png") << "x";
+    Restart();
+    const httplib::Result picture = Get("/static/gift.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(picture->body, "\x89PNG fake");
+    for (const char* path : {"/static/notes.txt", "/static/sub/inner.png", "/static/sub%2Finner.png",
+                             "/static/..%2F..%2Fetc%2Fpasswd", "/static/.hidden.png", "/static/missing.png"}) {
+        SCOPED_TRACE(path);
+        const httplib::Result refused = Get(path);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 404);
     }
-    ASSERT_NE(brick, nullptr);
-    const json reply = Post("/api/get_level", {{"id", std::to_string(brick->gameLevel)}});
-    if (reply["state"] != 1) GTEST_SKIP() << "no packaged brick-breaker levels yet";
-    const json level = json::parse(reply["data"].get<std::string>());
-    EXPECT_TRUE(level.contains("Map"));
+    std::filesystem::remove_all(staticDir_);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ void ServerTest::Restart(const ServerSettings& settings) {
     options.dbPath = dbPath_.string();
     options.assetsDir = SourceDir() / "assets";
     options.settings = settings;
+    options.staticDir = staticDir_;
     options.clock = [this] { return now_.load(); };
     options.workerThreads = 16;
     server_ = std::make_unique<GameServer>(std::move(options));

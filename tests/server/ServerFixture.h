@@ -53,6 +53,8 @@ protected:
     const GameTables& Tables() const { return tables_; }
 
     ServerSettings settings_;
+    // Served under "/static/" from the next Restart on; empty serves none.
+    std::filesystem::path staticDir_;
 
 private:
     std::filesystem::path dbPath_;
