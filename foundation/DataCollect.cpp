@@ -2,16 +2,13 @@
 
 #include "foundation/Debug.h"
 #include "foundation/Net.h"
+#include "platform/bridge/TapTapSdk.h"
+#include "platform/core/World.h"
 
 #include <utility>
 
 namespace Quon::Kesh {
 namespace {
-
-DataCollect::TrackEvent& Tracker() {
-    static DataCollect::TrackEvent track;
-    return track;
-}
 
 int Number(DataCollect::gametype v) { return static_cast<int>(v); }
 int Number(DataCollect::currencytype v) { return static_cast<int>(v); }
@@ -50,13 +47,13 @@ std::string DataCollect::DealData(const engine::json::OrderedJson& record) {
     return prefixed.dump(-1, ' ', false, engine::json::OrderedJson::error_handler_t::replace);
 }
 
-void DataCollect::SetTrackEvent(TrackEvent track) { Tracker() = std::move(track); }
 
 void DataCollect::Send(const std::string& eventName, DataStruct data) {
     data.userID = Net::Public::GetUserID();
     const std::string properties = DealData(data.ToJson());
     if (eventName != "#playerRegister") Debug::LogError(properties);
-    if (Tracker()) Tracker()(eventName, properties);
+    // The service lives with the world; without one there is nowhere to send.
+    if (engine::World::HasCurrent()) engine::bridge::TapTapSdk::Current().TrackEvent(eventName, properties);
 }
 
 void DataCollect::Login::playerRegister() { Send("#playerRegister", {}); }

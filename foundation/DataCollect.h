@@ -2,12 +2,10 @@
 // Analytics events. Every event carries the full nineteen-property record,
 // keys prefixed with "#" (so do the event names), with the user id of the
 // current login (Net), and goes to the TapTap analytics service's track-event
-// operation. The TapTap bridge connects that operation with SetTrackEvent when
-// it starts the service; events sent before then go nowhere.
+// operation (which drops events sent before the service is started).
 
 #include "platform/core/Json.h"
 
-#include <functional>
 #include <string>
 
 namespace Quon::Kesh {
@@ -68,9 +66,6 @@ public:
     // text afterwards, so values (a user id that contains a key name) pass
     // through untouched.
     static std::string DealData(const engine::json::OrderedJson& record);
-
-    using TrackEvent = std::function<void(const std::string& eventName, const std::string& properties)>;
-    static void SetTrackEvent(TrackEvent track);
 
 private:
     static void Send(const std::string& eventName, DataStruct data);

@@ -2,6 +2,7 @@
 
 #include "foundation/Debug.h"
 #include "foundation/Net.h"
+#include "platform/bridge/TapTapSdk.h"
 #include "platform/core/Log.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -24,13 +25,15 @@ protected:
     void SetUp() override {
         Quon::Kesh::Net::ResetProcessState();
         Quon::Kesh::Net::Public::SetAuth("token", "1001");
-        DataCollect::SetTrackEvent([this](const std::string& name, const std::string& properties) {
-            events.push_back({name, nlohmann::ordered_json::parse(properties)});
-        });
+        engine::bridge::TapTapConfig config;
+        config.clientId = "client";
+        config.clientToken = "token";
+        config.serverUrl = "http://127.0.0.1:1";
+        config.analytics.enabled = true;
+        ASSERT_TRUE(engine::bridge::TapTapSdk::Current().Init(config));
     }
     void TearDown() override {
         Quon::Kesh::Net::ResetProcessState();
-        DataCollect::SetTrackEvent({});
         Quon::Kesh::Debug::showLog = false;
     }
 
@@ -42,12 +45,26 @@ protected:
         }
     }
 
+    // The events the analytics service has received since the last call.
+    std::vector<Tracked> Sent() {
+        std::vector<Tracked> sent;
+        const auto& records = engine::bridge::TapTapSdk::Current().AnalyticsRecords();
+        for (size_t i = seen; i < records.size(); ++i) {
+            if (records[i].kind == "track") {
+                sent.push_back({records[i].event, nlohmann::ordered_json::parse(records[i].properties)});
+            }
+        }
+        seen = records.size();
+        return sent;
+    }
+
     kesh::test::HeadlessWorld world;
-    std::vector<Tracked> events;
+    size_t seen = 0;
 };
 
 TEST_F(DataCollectTest, EveryEventCarriesTheNineteenKeysInOrder) {
     DataCollect::Game::tutorialskip(3, 1);
+    const auto events = Sent();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "#tutorialskip");
 
@@ -98,8 +115,8 @@ TEST_F(DataCollectTest, OperationsFillTheirProperties) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
-        events.clear();
         c.send();
+        const auto events = Sent();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].name, c.event);
         EXPECT_EQ(events[0].properties.size(), 19u);
@@ -117,6 +134,7 @@ TEST_F(DataCollectTest, EventsCarryTheCurrentLoginsUserId) {
     DataCollect::Login::playerRegister();
     Quon::Kesh::Net::Public::SetAuth("token", "2002");
     DataCollect::Login::playerRegister();
+    const auto events = Sent();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].properties["#userID"], "");
     EXPECT_EQ(events[1].properties["#userID"], "2002");
@@ -126,8 +144,8 @@ TEST_F(DataCollectTest, UserIdsThatLookLikeKeysSurviveUntouched) {
     for (const std::string id : {"levelNum", "a\"RMB\":1", "#userID"}) {
         SCOPED_TRACE(id);
         Quon::Kesh::Net::Public::SetAuth("token", id);
-        events.clear();
         DataCollect::Hall::quit_game(1, 1);
+        const auto events = Sent();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].properties["#userID"], id);
         EXPECT_EQ(events[0].properties.size(), 19u);
