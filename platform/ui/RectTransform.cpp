@@ -45,17 +45,26 @@ void RectTransform::SetPivot(Vec2 v) {
     pivot_ = v;
 }
 
+namespace {
+
+// The rect a node's anchors refer to: the parent's, or, through plain group
+// nodes without a rect, the nearest rect above (a plain node spans its parent).
+const RectTransform* AnchorRect(const Node& node) {
+    for (const Node* n = node.Parent(); n; n = n->Parent()) {
+        if (const RectTransform* rect = RectTransform::Of(*n)) return rect;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Vec2 RectTransform::ParentSize() const {
-    const Node* parent = GetNode().Parent();
-    if (!parent) return {};
-    const RectTransform* rect = Of(*parent);
+    const RectTransform* rect = AnchorRect(GetNode());
     return rect ? rect->Size() : Vec2{};
 }
 
 Vec2 RectTransform::ParentRectMin() const {
-    const Node* parent = GetNode().Parent();
-    if (!parent) return {};
-    const RectTransform* rect = Of(*parent);
+    const RectTransform* rect = AnchorRect(GetNode());
     if (!rect) return {};
     return -Mul(rect->Pivot(), rect->Size());
 }

@@ -4,7 +4,8 @@
 // truth for where the node is (tweens move it directly); the rect keeps the
 // anchor reference point it last placed the node against and shifts the node
 // when the parent's rect changes, so anchored positions hold across screen
-// sizes. World space is reference units shared by every overlay canvas:
+// sizes. A plain node without a rect (a grouping node) spans the rect above
+// it, so the rects below it anchor to that one. World space is reference units shared by every overlay canvas:
 // x right, y up, origin at the screen centre.
 
 #include "platform/core/Component.h"

@@ -127,10 +127,7 @@ void Visit(const Node& node, const WalkState& parent, std::vector<UiElement>& ou
         rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
         state.parentSize = size;
         state.parentRectMin = rect.Min();
-    } else {
-        state.parentSize = {};
-        state.parentRectMin = {};
-    }
+    }  // a plain node passes its parent's rect on to its children
     if (parts.group && parts.group->Enabled()) {
         state.alpha = parts.group->IgnoreParentGroups() ? parts.group->Alpha() : state.alpha * parts.group->Alpha();
         state.blocks = (parts.group->IgnoreParentGroups() || parent.blocks) && parts.group->BlocksRaycasts();
@@ -178,8 +175,9 @@ void SyncVisit(const Node& node, Vec2 parentSize, Vec2 parentRectMin) {
             break;
         }
     }
-    Vec2 size;
-    Vec2 rectMin;
+    // A plain node passes its parent's rect on to its children.
+    Vec2 size = parentSize;
+    Vec2 rectMin = parentRectMin;
     if (rect) {
         rect->SyncAnchoringIn(parentSize, parentRectMin);
         size = rect->SizeIn(parentSize);
