@@ -51,7 +51,7 @@ nlohmann::json Defaults() {
         {"store", {{"oppo_app_id", ""}, {"vivo_app_id", ""}, {"xiaomi_app_id", ""}, {"xiaomi_app_key", ""}}},
         {"mail",
          {{"host", ""}, {"port", 25}, {"user", ""}, {"password", ""}, {"recipient", ""}, {"outbox", true}}},
-        {"match3", {{"cipher_key", "kesh-local-save-cipher-key-0001"}}},
+        {"match3", {{"cipher_key", "kesh-local-save-cipher-key-00001"}}},
         {"app", {{"build", 1}, {"channel", "android"}, {"privacy_url", local + "/privacy"}}},
         {"device", {{"model", "desktop"}, {"platform", "android"}}},
         {"engine", {{"fixed_step", 0.02}}},

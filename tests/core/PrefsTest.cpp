@@ -1,5 +1,6 @@
 #include "platform/services/Files.h"
 #include "platform/services/Prefs.h"
+#include "platform/services/Settings.h"
 
 #include "tests/support/HeadlessWorld.h"
 
@@ -57,4 +58,8 @@ TEST(Files, NamesStayInsideTheDataFolder) {
     }
     EXPECT_TRUE(engine::Files::DeleteData("EliminateSave.json"));
     EXPECT_FALSE(engine::Files::DataExists("EliminateSave.json"));
+}
+
+TEST(Settings, DefaultCipherKeyFitsAes256) {
+    EXPECT_EQ(engine::Settings::String("/match3/cipher_key").size(), 32u);
 }
