@@ -67,13 +67,28 @@ void TweenHandle::ApplyEase(Ease ease) const {
     if (auto* s = Live()) s->ease = ease;
 }
 
+namespace {
+
+// Timing is fixed once a tween runs or sits in a sequence (whose timeline
+// was laid out with it).
+bool TimingLocked(const detail::TweenState& s) {
+    if (s.nested) Log::Warning("tween: the delay and loops of a tween in a sequence cannot change");
+    return s.running || s.nested;
+}
+
+void WarnSequenceLocked() {
+    Log::Warning("tween sequence: entries added after it started or joined another sequence are ignored");
+}
+
+}  // namespace
+
 void TweenHandle::ApplyDelay(float seconds) const {
-    if (auto* s = Live(); s && !s->running) s->delay = std::max(0.0f, seconds);
+    if (auto* s = Live(); s && !TimingLocked(*s)) s->delay = std::max(0.0f, seconds);
 }
 
 void TweenHandle::ApplyLoops(int loops, LoopType type) const {
     auto* s = Live();
-    if (!s || s->running) return;
+    if (!s || TimingLocked(*s)) return;
     s->loops = loops < 0 ? -1 : std::max(1, loops);
     s->loopType = type;
 }
@@ -129,8 +144,8 @@ bool Sequence::Accepts(const TweenHandle& tween, detail::TweenState*& self,
                        std::shared_ptr<detail::TweenState>& child) const {
     self = Live();
     if (!self) return false;
-    if (self->running) {
-        Log::Warning("tween sequence: entries added after it started are ignored");
+    if (self->running || self->nested) {
+        WarnSequenceLocked();
         return false;
     }
     child = tween.Lock();
@@ -169,15 +184,20 @@ Sequence& Sequence::Join(const TweenHandle& tween) {
 
 Sequence& Sequence::AppendInterval(float seconds) {
     auto* self = Live();
-    if (self && !self->running) self->duration += std::max(0.0f, seconds);
+    if (!self) return *this;
+    if (self->running || self->nested) {
+        WarnSequenceLocked();
+        return *this;
+    }
+    self->duration += std::max(0.0f, seconds);
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float at, std::function<void()> call) {
     auto* self = Live();
     if (!self) return *this;
-    if (self->running) {
-        Log::Warning("tween sequence: entries added after it started are ignored");
+    if (self->running || self->nested) {
+        WarnSequenceLocked();
         return *this;
     }
     const double start = std::max(0.0f, at);

@@ -158,6 +158,16 @@ public:
                                float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
     static Tween ShakeScale(Node& node, float duration, Vec3 strength, int vibrato = 10,
                             float randomness = 90.0f, bool fadeOut = true);
+    // The same strength on every axis.
+    static Tween ShakePosition(Node& node, float duration, float strength, int vibrato = 10,
+                               float randomness = 90.0f, bool snapping = false, bool fadeOut = true) {
+        return ShakePosition(node, duration, Vec3{strength, strength, strength}, vibrato, randomness, snapping,
+                             fadeOut);
+    }
+    static Tween ShakeScale(Node& node, float duration, float strength, int vibrato = 10, float randomness = 90.0f,
+                            bool fadeOut = true) {
+        return ShakeScale(node, duration, Vec3{strength, strength, strength}, vibrato, randomness, fadeOut);
+    }
 
     // ---- UI
     static Tween Fade(ui::Graphic& graphic, float alpha, float duration);

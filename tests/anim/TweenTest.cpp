@@ -516,3 +516,24 @@ TEST_F(TweenTest, SequencesRefuseEntriesOnceRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, NestedTimelinesAreFixedOnceLaidOut) {
+    Node& n = MakeNode();
+    int calls = 0;
+    Tween child = Tween::LocalMoveX(n, 10, 0.2f).SetEase(Ease::Linear);
+    Sequence inner = Sequence::Create().Append(child);
+    Sequence outer = Sequence::Create().Append(inner).AppendCallback([&] { ++calls; });
+    inner.AppendInterval(1.0f);  // refused: the outer sequence has laid it out
+    child.SetLoops(3);           // refused likewise
+    hw.Frames(11);
+    EXPECT_EQ(calls, 0);
+    hw.Frames(1);  // 0.2 s
+    EXPECT_NEAR(n.LocalPosition().x, 10, kTol);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(outer.IsActive());
+    EXPECT_GE(hw.Log().Count(engine::LogLevel::Warning), 2u);
+}
+
+}  // namespace
