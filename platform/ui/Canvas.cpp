@@ -2,6 +2,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
+#include "platform/ui/ComponentLookup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiJson.h"
@@ -31,7 +32,15 @@ float CanvasScaler::ComputeScale(Vec2 screen, Vec2 reference, float match) {
 }
 
 float CanvasScaler::ScaleFor(const Screen& screen) const {
-    return ComputeScale({static_cast<float>(screen.width), static_cast<float>(screen.height)}, reference_, match_);
+    if (screen.width != lastScreen_.width || screen.height != lastScreen_.height || reference_ != lastReference_ ||
+        match_ != lastMatch_) {
+        lastScreen_ = screen;
+        lastReference_ = reference_;
+        lastMatch_ = match_;
+        lastScale_ = ComputeScale({static_cast<float>(screen.width), static_cast<float>(screen.height)}, reference_,
+                                  match_);
+    }
+    return lastScale_;
 }
 
 void CanvasScaler::Load(const nlohmann::json& fields) {
@@ -48,13 +57,13 @@ void CanvasScaler::Save(nlohmann::json& fields) const {
 
 bool Canvas::IsRootCanvas() const {
     for (const Node* n = GetNode().Parent(); n; n = n->Parent()) {
-        if (n->GetComponent<Canvas>()) return false;
+        if (FindUi<Canvas>(*n)) return false;
     }
     return true;
 }
 
 float Canvas::ScaleFactor() const {
-    const CanvasScaler* scaler = GetNode().GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = FindUi<CanvasScaler>(GetNode());
     if (!scaler) return 1.0f;
     return scaler->ScaleFor(GetNode().GetWorld().GetScreen());
 }
@@ -76,7 +85,7 @@ Vec2 Canvas::WorldToScreen(Vec2 world) const {
 Canvas* Canvas::RootOf(const Node& node) {
     Canvas* found = nullptr;
     for (const Node* n = &node; n; n = n->Parent()) {
-        if (Canvas* c = n->GetComponent<Canvas>()) found = c;
+        if (Canvas* c = FindUi<Canvas>(*n)) found = c;
     }
     return found;
 }
@@ -105,7 +114,7 @@ const Canvas* MappingCanvas(const Node* node, World& world) {
     }
     for (Node* root : world.Roots()) {
         if (!root->ActiveInHierarchy()) continue;
-        if (const Canvas* c = root->GetComponent<Canvas>()) return c;
+        if (const Canvas* c = FindUi<Canvas>(*root)) return c;
     }
     return nullptr;
 }

@@ -19,7 +19,7 @@ class World;
 namespace engine::ui {
 
 // Reference-resolution scaling: scale = 2^lerp(log2(w / refW), log2(h / refH), match).
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
     Vec2 ReferenceResolution() const { return reference_; }
     void SetReferenceResolution(Vec2 r) { reference_ = r; }
@@ -37,9 +37,14 @@ public:
 private:
     Vec2 reference_{750.0f, 1334.0f};
     float match_ = 0.0f;
+    // The last answer, kept: every rect size asks for it.
+    mutable Screen lastScreen_{0, 0};
+    mutable Vec2 lastReference_;
+    mutable float lastMatch_ = -1.0f;
+    mutable float lastScale_ = 1.0f;
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int SortOrder() const { return sortOrder_; }
     void SetSortOrder(int order) { sortOrder_ = order; }

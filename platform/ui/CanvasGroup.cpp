@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/core/Node.h"
+#include "platform/ui/ComponentLookup.h"
 #include "platform/ui/UiJson.h"
 
 namespace engine::ui {
@@ -10,7 +11,7 @@ void CanvasGroup::SetAlpha(float alpha) { alpha_ = Clamp01(alpha); }
 float CanvasGroup::AlphaOf(const Node& node) {
     float alpha = 1.0f;
     for (const Node* n = &node; n; n = n->Parent()) {
-        const CanvasGroup* group = n->GetComponent<CanvasGroup>();
+        const CanvasGroup* group = FindUi<CanvasGroup>(*n);
         if (!group || !group->Enabled()) continue;
         alpha *= group->alpha_;
         if (group->ignoreParentGroups_) break;
@@ -20,7 +21,7 @@ float CanvasGroup::AlphaOf(const Node& node) {
 
 bool CanvasGroup::RaycastsAllowed(const Node& node) {
     for (const Node* n = &node; n; n = n->Parent()) {
-        const CanvasGroup* group = n->GetComponent<CanvasGroup>();
+        const CanvasGroup* group = FindUi<CanvasGroup>(*n);
         if (!group || !group->Enabled()) continue;
         if (!group->blocksRaycasts_) return false;
         if (group->ignoreParentGroups_) break;
@@ -30,7 +31,7 @@ bool CanvasGroup::RaycastsAllowed(const Node& node) {
 
 bool CanvasGroup::InteractionAllowed(const Node& node) {
     for (const Node* n = &node; n; n = n->Parent()) {
-        const CanvasGroup* group = n->GetComponent<CanvasGroup>();
+        const CanvasGroup* group = FindUi<CanvasGroup>(*n);
         if (!group || !group->Enabled()) continue;
         if (!group->interactable_) return false;
         if (group->ignoreParentGroups_) break;

@@ -1,6 +1,7 @@
 #include "platform/ui/RectMask.h"
 
 #include "platform/core/Node.h"
+#include "platform/ui/ComponentLookup.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ bool RectMask::ContainsScreenPoint(Vec2 screen) const {
 std::optional<ui::Rect> RectMask::ClipFor(const Node& node) {
     std::optional<ui::Rect> clip;
     for (const Node* n = &node; n; n = n->Parent()) {
-        const RectMask* mask = n->GetComponent<RectMask>();
+        const RectMask* mask = FindUi<RectMask>(*n);
         if (!mask || !mask->Enabled()) continue;
         const ui::Rect r = mask->WorldRect();
         if (!clip) {
@@ -32,7 +33,7 @@ std::optional<ui::Rect> RectMask::ClipFor(const Node& node) {
 
 bool RectMask::PassesMasks(const Node& node, Vec2 screen) {
     for (const Node* n = &node; n; n = n->Parent()) {
-        const RectMask* mask = n->GetComponent<RectMask>();
+        const RectMask* mask = FindUi<RectMask>(*n);
         if (mask && mask->Enabled() && !mask->ContainsScreenPoint(screen)) return false;
     }
     return true;

@@ -10,7 +10,7 @@
 
 namespace engine::ui {
 
-class RectMask : public Component {
+class RectMask final : public Component {
 public:
     // The mask's rect in world space.
     ui::Rect WorldRect() const;

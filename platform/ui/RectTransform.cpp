@@ -3,6 +3,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ComponentLookup.h"
 #include "platform/ui/UiJson.h"
 #include "platform/ui/UiSystem.h"
 
@@ -17,7 +18,7 @@ Vec2 LerpVec(Vec2 a, Vec2 b, Vec2 t) { return {Lerp(a.x, b.x, t.x), Lerp(a.y, b.
 
 }  // namespace
 
-RectTransform* RectTransform::Of(const Node& node) { return node.GetComponent<RectTransform>(); }
+RectTransform* RectTransform::Of(const Node& node) { return FindUi<RectTransform>(node); }
 
 RectTransform& RectTransform::Ensure(Node& node) {
     if (RectTransform* rect = Of(node)) return *rect;
@@ -128,6 +129,8 @@ void RectTransform::PlaceAt(Vec2 local) { SetAnchoredPosition(local - AnchorRefe
 
 Vec2 RectTransform::Size() const {
     if (const Canvas* canvas = drivenBy_.TryGet(); canvas && canvas->IsRootCanvas()) return canvas->Size();
+    // Unstretched anchors: the parent's size does not matter (the common case).
+    if (anchorMin_ == anchorMax_) return sizeDelta_;
     return sizeDelta_ + Mul(anchorMax_ - anchorMin_, ParentSize());
 }
 

@@ -42,7 +42,7 @@ struct Rect {
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     // The node's rect, or nullptr for a plain node.
     static RectTransform* Of(const Node& node);

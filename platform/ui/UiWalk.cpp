@@ -4,13 +4,12 @@
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ComponentLookup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask.h"
 
 #include <algorithm>
 #include <cmath>
-#include <typeindex>
-#include <unordered_map>
 
 namespace engine::ui {
 
@@ -38,31 +37,6 @@ Affine2 Affine2::Local(const Node& node) {
 
 namespace {
 
-enum Kind : unsigned {
-    kRect = 1u << 0,
-    kGraphic = 1u << 1,
-    kGroup = 1u << 2,
-    kMask = 1u << 3,
-    kCanvas = 1u << 4,
-};
-
-// What UI roles a component type plays, found once per type: a typeid and a
-// hash look-up are far cheaper than a dynamic_cast per role per node.
-unsigned KindsOf(const Component& c) {
-    static std::unordered_map<std::type_index, unsigned> cache;
-    const std::type_index type(typeid(c));
-    auto it = cache.find(type);
-    if (it != cache.end()) return it->second;
-    unsigned kinds = 0;
-    if (dynamic_cast<const RectTransform*>(&c)) kinds |= kRect;
-    if (dynamic_cast<const Graphic*>(&c)) kinds |= kGraphic;
-    if (dynamic_cast<const CanvasGroup*>(&c)) kinds |= kGroup;
-    if (dynamic_cast<const RectMask*>(&c)) kinds |= kMask;
-    if (dynamic_cast<const Canvas*>(&c)) kinds |= kCanvas;
-    cache.emplace(type, kinds);
-    return kinds;
-}
-
 struct NodeParts {
     RectTransform* rect = nullptr;
     Graphic* graphic = nullptr;
@@ -76,13 +50,13 @@ NodeParts PartsOf(const Node& node) {
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         Component* c = node.ComponentAt(i);
         if (c->IsDestroying()) continue;
-        const unsigned kinds = KindsOf(*c);
+        const unsigned kinds = UiKindsOf(*c);
         if (kinds == 0) continue;
-        if ((kinds & kRect) && !parts.rect) parts.rect = static_cast<RectTransform*>(c);
-        if ((kinds & kGraphic) && !parts.graphic) parts.graphic = dynamic_cast<Graphic*>(c);
-        if ((kinds & kGroup) && !parts.group) parts.group = static_cast<CanvasGroup*>(c);
-        if ((kinds & kMask) && !parts.mask) parts.mask = static_cast<RectMask*>(c);
-        if ((kinds & kCanvas) && !parts.canvas) parts.canvas = static_cast<Canvas*>(c);
+        if ((kinds & kUiRect) && !parts.rect) parts.rect = static_cast<RectTransform*>(c);
+        if ((kinds & kUiGraphic) && !parts.graphic) parts.graphic = static_cast<Graphic*>(c);
+        if ((kinds & kUiGroup) && !parts.group) parts.group = static_cast<CanvasGroup*>(c);
+        if ((kinds & kUiMask) && !parts.mask) parts.mask = static_cast<RectMask*>(c);
+        if ((kinds & kUiCanvas) && !parts.canvas) parts.canvas = static_cast<Canvas*>(c);
     }
     return parts;
 }
@@ -155,7 +129,7 @@ struct CanvasRoot {
 
 // Root canvases: the first canvas on each branch from the roots down.
 void FindCanvases(const Node& node, const Affine2& parentWorld, std::vector<CanvasRoot>& out) {
-    if (const Canvas* canvas = node.GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+    if (const Canvas* canvas = FindUi<Canvas>(node); canvas && canvas->Enabled()) {
         out.push_back({&node, canvas, parentWorld});
         return;
     }
@@ -170,7 +144,7 @@ void SyncVisit(const Node& node, Vec2 parentSize, Vec2 parentRectMin) {
     const RectTransform* rect = nullptr;
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         const Component* c = node.ComponentAt(i);
-        if ((KindsOf(*c) & kRect) && !c->IsDestroying()) {
+        if ((UiKindsOf(*c) & kUiRect) && !c->IsDestroying()) {
             rect = static_cast<const RectTransform*>(c);
             break;
         }
