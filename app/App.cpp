@@ -4,6 +4,7 @@
 #include "app/SceneRegistry.h"
 #include "app/ScriptRunner.h"
 #include "app/UiScriptDriver.h"
+#include "platform/anim/AnimComponents.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -71,6 +72,7 @@ int Run(const AppOptions& options) {
     }
     FrontEnd frontEnd(options);
     engine::ui::RegisterComponents();
+    engine::anim::RegisterComponents();
     engine::World world;
     world.GetClock().fixedDeltaTime = static_cast<float>(engine::Settings::Number("/engine/fixed_step", 0.02));
     RegisterScenes(world);

@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 
 #include <thread>
 
@@ -10,6 +12,14 @@ namespace kesh::app {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+// Typed text is wanted while an input field holds the focus (SDL then opens
+// the on-screen keyboard or IME where there is one).
+bool InputFieldFocused(engine::World& world) {
+    const engine::Node* selected = engine::ui::EventSystem::Of(world).Selected();
+    const auto* field = selected ? selected->GetComponent<engine::ui::InputField>() : nullptr;
+    return field && field->IsFocused();
+}
 
 }  // namespace
 
@@ -27,6 +37,7 @@ float FrontEnd::FrameTime() { return window_ ? pacer_.NextDelta() : kHeadlessFra
 
 void FrontEnd::EndFrame(engine::World& world) {
     if (window_) {
+        window_->Input().WantText(InputFieldFocused(world));
         window_->Present(world);
         if (!window_->Vsync()) pacer_.WaitForFrameEnd();
         return;

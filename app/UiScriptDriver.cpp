@@ -2,17 +2,16 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ScreenPoint.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
 namespace kesh::app {
 
 std::optional<engine::Vec2> UiScriptDriver::ScreenPoint(engine::Node& node) {
-    const auto* rect = engine::ui::RectTransform::Of(node);
-    if (!rect) return std::nullopt;
     engine::ui::ForceLayout(world_);
-    return rect->LocalToScreen(rect->GetRect().Center());
+    return engine::ui::ScreenPointOf(node);
 }
 
 std::optional<std::string> UiScriptDriver::TextOf(engine::Node& node) {
@@ -23,9 +22,13 @@ std::optional<std::string> UiScriptDriver::TextOf(engine::Node& node) {
     return std::nullopt;
 }
 
-bool UiScriptDriver::Type(engine::Node&, const std::string&) {
-    // No input field component to type into yet.
-    return false;
+bool UiScriptDriver::Type(engine::Node& node, const std::string& text) {
+    auto* field = node.GetComponent<engine::ui::InputField>();
+    if (!field || !field->IsActiveAndEnabled()) return false;
+    field->ActivateInputField();
+    field->TypeText(text);
+    field->DeactivateInputField();  // ends the edit, as leaving the field does
+    return true;
 }
 
 bool UiScriptDriver::Screenshot(const std::string& file, std::string& error) {

@@ -26,12 +26,14 @@ MixerAudioBackend::Sound::~Sound() {
 }
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // Each backend holds its own reference on SDL's audio subsystem.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warningf("no sound: {}", SDL_GetError());
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::Warningf("no sound: {}", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int frequency = 0, channels = 0;
@@ -48,7 +50,9 @@ MixerAudioBackend::~MixerAudioBackend() {
     Mix_HaltChannel(-1);
     voices_.clear();
     decoded_.clear();
+    pitched_.clear();
     Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::shared_ptr<const AudioClip> MixerAudioBackend::LoadClip(std::string_view path) {

@@ -1,6 +1,10 @@
 #include "platform/sdl/SceneDrawer.h"
 
+#include "platform/anim/LineRenderer.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/anim/TrailRenderer.h"
 #include "platform/core/Guard.h"
+#include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -43,10 +47,70 @@ void SceneDrawer::Build(World& world, DrawList& out) {
     const Screen& screen = world.GetScreen();
     const Vec2 centre{screen.width * 0.5f, screen.height * 0.5f};
     ui::CollectDrawList(world, elements_);
-    for (const ui::UiElement& element : elements_) {
+    effectList_.clear();
+    canvases_.clear();
+    for (Node* root : world.Roots()) {
+        if (root->ActiveSelf() && !root->IsDestroying()) CollectEffects(*root, nullptr);
+    }
+    // The UI walk's canvas order: sort order, ties in tree order.
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const ui::Canvas* a, const ui::Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    std::stable_sort(effectList_.begin(), effectList_.end(),
+                     [](const Effect& a, const Effect& b) { return a.sortingOrder < b.sortingOrder; });
+
+    DrawEffects(nullptr, world, out);
+    size_t next = 0;
+    auto drawElement = [&](const ui::UiElement& element) {
         const float scale = element.canvas ? element.canvas->ScaleFactor() : ui::ScaleFactorFor(nullptr, world);
-        const ScreenMapping mapping{scale, centre};
-        Guard("draw graphic", [&] { DrawElement(element, mapping, out); });
+        Guard("draw graphic", [&] { DrawElement(element, {scale, centre}, out); });
+    };
+    for (const ui::Canvas* canvas : canvases_) {
+        for (; next < elements_.size() && elements_[next].canvas == canvas; ++next) drawElement(elements_[next]);
+        DrawEffects(canvas, world, out);
+    }
+    for (; next < elements_.size(); ++next) drawElement(elements_[next]);
+}
+
+void SceneDrawer::CollectEffects(Node& node, const ui::Canvas* canvas) {
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        Component* c = node.ComponentAt(i);
+        if (!c->Enabled() || c->IsDestroying()) continue;
+        if (!canvas) {
+            if (auto* found = dynamic_cast<ui::Canvas*>(c)) {
+                canvas = found;
+                canvases_.push_back(found);
+                continue;
+            }
+        }
+        if (auto* p = dynamic_cast<anim::ParticleSystem*>(c)) {
+            effectList_.push_back({c, canvas, p->SortingOrder()});
+        } else if (auto* l = dynamic_cast<anim::LineRenderer*>(c)) {
+            effectList_.push_back({c, canvas, l->SortingOrder()});
+        } else if (auto* t = dynamic_cast<anim::TrailRenderer*>(c)) {
+            effectList_.push_back({c, canvas, t->SortingOrder()});
+        }
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        Node* child = node.Child(i);
+        if (child->ActiveSelf() && !child->IsDestroying()) CollectEffects(*child, canvas);
+    }
+}
+
+void SceneDrawer::DrawEffects(const ui::Canvas* canvas, World& world, DrawList& out) {
+    const Screen& screen = world.GetScreen();
+    const ScreenMapping mapping{canvas ? canvas->ScaleFactor() : ui::ScaleFactorFor(nullptr, world),
+                                {screen.width * 0.5f, screen.height * 0.5f}};
+    for (const Effect& effect : effectList_) {
+        if (effect.canvas != canvas) continue;
+        Guard("draw effect", [&] {
+            if (auto* p = dynamic_cast<anim::ParticleSystem*>(effect.component)) {
+                effects_.Draw(*p, mapping, out);
+            } else if (auto* l = dynamic_cast<anim::LineRenderer*>(effect.component)) {
+                effects_.Draw(*l, mapping, out);
+            } else if (auto* t = dynamic_cast<anim::TrailRenderer*>(effect.component)) {
+                effects_.Draw(*t, mapping, out);
+            }
+        });
     }
 }
 

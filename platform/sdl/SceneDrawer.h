@@ -4,10 +4,15 @@
 // first in sibling order) and draw their meshes with colour x tint x the
 // canvas groups' alpha, inside the clip rectangle of the rect masks above
 // them; texts draw their glyph quads with bitmaps from the glyph atlas.
+// Particles, lines and trails on no canvas draw first (behind every
+// canvas); those inside a canvas draw over that canvas's UI and under the
+// next canvas. Either way they go by sorting order, then tree order.
 
 #include "platform/core/Math.h"
 #include "platform/sdl/DrawList.h"
+#include "platform/sdl/EffectDrawer.h"
 #include "platform/sdl/GlyphAtlas.h"
+#include "platform/sdl/ScreenMapping.h"
 #include "platform/ui/UiWalk.h"
 
 #include <optional>
@@ -17,21 +22,17 @@ namespace engine {
 class World;
 }
 
+namespace engine {
+class Component;
+class Node;
+}
+
 namespace engine::ui {
+class Canvas;
 class Text;
 }
 
 namespace engine::sdl {
-
-// World space (reference units, y up, origin at the screen centre) to screen
-// pixels (y down).
-struct ScreenMapping {
-    float scale = 1.0f;  // pixels per unit
-    Vec2 centre;         // where the world origin lands
-
-    Vec2 ToScreen(Vec2 world) const { return {centre.x + world.x * scale, centre.y - world.y * scale}; }
-    ClipRect ToScreen(const ui::Rect& world) const;
-};
 
 class SceneDrawer {
 public:
@@ -41,11 +42,22 @@ public:
     GlyphAtlas& Glyphs() { return glyphs_; }
 
 private:
+    struct Effect {
+        Component* component;
+        const ui::Canvas* canvas;  // the root canvas it sits in, or nullptr
+        int sortingOrder;
+    };
+
+    void CollectEffects(Node& node, const ui::Canvas* canvas);
+    void DrawEffects(const ui::Canvas* canvas, World& world, DrawList& out);
     void DrawElement(const ui::UiElement& element, const ScreenMapping& mapping, DrawList& out);
     void DrawText(ui::Text& text, const ui::UiElement& element, const ScreenMapping& mapping, Color tint,
                   const std::optional<ClipRect>& clip, DrawList& out);
 
     GlyphAtlas glyphs_;
+    EffectDrawer effects_;
+    std::vector<Effect> effectList_;
+    std::vector<const ui::Canvas*> canvases_;
     std::vector<ui::UiElement> elements_;  // scratch, reused between frames
     std::vector<DrawVertex> vertices_;
     std::vector<int> indices_;

@@ -79,6 +79,7 @@ void SdlRenderer::FlushTriangles(SDL_Texture* texture) {
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()), pending_.data(),
                        static_cast<int>(pending_.size()));
@@ -104,6 +105,9 @@ void SdlRenderer::DrawQuad(const AxisQuad& quad, const Texture* source, SDL_Text
     const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);
+    // Opaque pictures (backgrounds) need no blending, which the software renderer pays dearly for.
+    const bool blend = a < 255 || !textures_.IsOpaque(*source);
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
     if (flip == 0) {
         SDL_RenderCopyF(renderer_, texture, &src, &dst);

@@ -32,9 +32,17 @@ SDL_Texture* TextureCache::Get(const Texture& texture) {
         entry.height = texture.Height();
     }
     SDL_UpdateTexture(entry.texture, nullptr, texture.Pixels().data(), texture.Width() * 4);
+    const auto& pixels = texture.Pixels();
+    entry.opaque = true;
+    for (size_t i = 3; i < pixels.size() && entry.opaque; i += 4) entry.opaque = pixels[i] == 255;
     entry.version = texture.Version();
     ++uploads_;
     return entry.texture;
+}
+
+bool TextureCache::IsOpaque(const Texture& texture) const {
+    auto it = entries_.find(texture.Id());
+    return it != entries_.end() && it->second.opaque;
 }
 
 void TextureCache::EndFrame() {

@@ -24,6 +24,9 @@ public:
 
     // The uploaded copy; nullptr when SDL refuses the texture.
     SDL_Texture* Get(const Texture& texture);
+    // Whether every pixel of the uploaded copy is fully opaque (it can then
+    // be copied without blending).
+    bool IsOpaque(const Texture& texture) const;
     // Call once per rendered frame: ages copies and drops stale ones.
     void EndFrame();
 
@@ -36,6 +39,7 @@ private:
         uint64_t version = 0;
         int width = 0, height = 0;
         int64_t lastUsed = 0;
+        bool opaque = false;
     };
 
     SDL_Renderer* renderer_;

@@ -2,6 +2,7 @@
 // size with the scene's art on it.
 #include "app/SceneRegistry.h"
 #include "platform/sdl/OffscreenTarget.h"
+#include "platform/anim/AnimComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -13,10 +14,11 @@ namespace {
 
 TEST(GalleryTest, RendersToAFullSizeColourfulPng) {
     engine::ui::RegisterComponents();
+        engine::anim::RegisterComponents();
     kesh::test::HeadlessWorld hw;
     kesh::app::RegisterScenes(hw.World());
     hw.World().LoadScene("Gallery");
-    hw.Frames(2);
+    hw.Frames(20);
     ASSERT_TRUE(hw.Find("Canvas/Candies/grid/candy_red"));
 
     const auto file = hw.DataDir() / "gallery.png";
