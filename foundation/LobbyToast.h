@@ -1,0 +1,18 @@
+#pragma once
+// The one way the lobby data and the text effects show a toast: a toast
+// without a canvas, as the shared toast queue shows it. Tests (and the
+// toast queue, once it is wired in) replace the sink; without one the text
+// goes to the engine log so that nothing is lost.
+
+#include <functional>
+#include <string>
+
+namespace LobbyToast {
+
+using Sink = std::function<void(const std::string&)>;
+
+// An empty sink goes back to the log.
+void SetSink(Sink sink);
+void Show(const std::string& text);
+
+}  // namespace LobbyToast
