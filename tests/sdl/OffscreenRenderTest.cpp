@@ -1,4 +1,5 @@
 // Offscreen rendering of UI trees: what lands on which pixel.
+#include "platform/anim/AnimComponents.h"
 #include "platform/sdl/OffscreenTarget.h"
 #include "platform/ui/UiComponents.h"
 #include "tests/support/HeadlessWorld.h"
@@ -31,7 +32,10 @@ json Box(const std::string& name, json rect, json color, json extra = json::arra
 
 class OffscreenRenderTest : public ::testing::Test {
 protected:
-    OffscreenRenderTest() { engine::ui::RegisterComponents(); }
+    OffscreenRenderTest() {
+        engine::ui::RegisterComponents();
+        engine::anim::RegisterComponents();
+    }
 
     // Renders at the world's screen size and returns the target.
     engine::sdl::OffscreenTarget& Render() {
@@ -122,6 +126,51 @@ TEST_F(OffscreenRenderTest, TextLeavesInkInsideItsRect) {
     }
     EXPECT_GT(inside, 200);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(OffscreenRenderTest, EffectsDrawOverTheirCanvasAndUnderLaterOnes) {
+    // A horizontal line across the screen on the lower canvas, a blue box on
+    // the upper one over its middle, and a line on no canvas behind both.
+    const json line = {{"name", "line"},
+                       {"components",
+                        {{{"type", "LineRenderer"},
+                          {"positions", {{-300, 0, 0}, {300, 0, 0}}},
+                          {"startWidth", 20},
+                          {"endWidth", 20},
+                          {"startColor", "#00ff00"},
+                          {"endColor", "#00ff00"}}}}};
+    json hidden = line;
+    hidden["name"] = "behind";
+    hidden["components"][0]["positions"] = {{-300, 300, 0}, {300, 300, 0}};
+    world.World().Instantiate(hidden, nullptr);
+    world.World().Instantiate(
+        Canvas({Box("backdrop", {{"size", {750, 1334}}, {"at", {0, 0}}}, "#ff0000"), line}, 0, "Lower"), nullptr);
+    world.World().Instantiate(Canvas({Box("cover", {{"size", {100, 100}}, {"at", {0, 0}}}, "#0000ff")}, 1, "Upper"),
+                              nullptr);
+    auto& picture = Render();
+    EXPECT_EQ(picture.PixelRgba(375 - 200, 667), kGreen);     // over its canvas's backdrop
+    EXPECT_EQ(picture.PixelRgba(375 - 200, 667 - 15), kRed);  // 20 units wide, no more
+    EXPECT_EQ(picture.PixelRgba(375, 667), kBlue);            // under the later canvas
+    EXPECT_EQ(picture.PixelRgba(375, 667 - 300), kRed);       // the canvas-less line is behind
+}
+
+TEST_F(OffscreenRenderTest, ParticlesShowAsSquaresOfTheirSize) {
+    world.World().Instantiate(
+        Canvas({{{"name", "burst"},
+                 {"components",
+                  {{{"type", "ParticleSystem"},
+                    {"looping", false},
+                    {"rate", 0},
+                    {"bursts", {{{"time", 0}, {"count", 1}}}},
+                    {"lifetime", 5},
+                    {"size", 40},
+                    {"color", "#ffffff"}}}}}}),
+        nullptr);
+    world.Frames(2);
+    auto& picture = Render();
+    EXPECT_EQ(picture.PixelRgba(375, 667), 0xffffffffu);
+    EXPECT_EQ(picture.PixelRgba(375 + 15, 667 + 15), 0xffffffffu);
+    EXPECT_EQ(picture.PixelRgba(375 + 25, 667), kBlack);
 }
 
 TEST_F(OffscreenRenderTest, ScreenshotWritesAPngOfTheScreenSize) {
