@@ -84,22 +84,10 @@ std::optional<ui::Rect> Graphic::WorldClipRect() const { return RectMask::ClipFo
 
 float Graphic::EffectiveAlpha() const { return color_.a * tint_.a * CanvasGroup::AlphaOf(GetNode()); }
 
-void Graphic::Awake() { GetRectTransform(); }
-
-void Graphic::OnEnable() {
-    if (registered_) return;
-    UiSystem::Of(GetWorld()).Add(this);
-    registered_ = true;
-}
-
-void Graphic::OnDisable() { Unregister(); }
-
-void Graphic::OnDestroy() { Unregister(); }
-
-void Graphic::Unregister() {
-    if (!registered_) return;
-    if (UiSystem* ui = GetWorld().FindService<UiSystem>()) ui->Remove(this);
-    registered_ = false;
+void Graphic::Awake() {
+    GetRectTransform();
+    // The layout pass keeps the rect placed from now on.
+    UiSystem::Of(GetWorld());
 }
 
 void Graphic::Load(const nlohmann::json& fields) {

@@ -56,9 +56,6 @@ public:
     float EffectiveAlpha() const;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
     bool WantsUpdate() const override { return false; }
@@ -69,13 +66,11 @@ protected:
 
 private:
     void ApplyModifiers();
-    void Unregister();
 
     Color color_;
     Color tint_;
     bool raycastTarget_ = true;
     bool meshDirty_ = true;
-    bool registered_ = false;
     ui::Rect builtRect_;
     Mesh mesh_;
     Ref<RectTransform> rect_;

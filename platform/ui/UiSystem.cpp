@@ -3,7 +3,6 @@
 #include "platform/core/Guard.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiWalk.h"
 
@@ -43,8 +42,6 @@ UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Of(World& world) { return world.Service<UiSystem>(); }
 
-void UiSystem::Add(Graphic* graphic) { AddOnce(graphics_, graphic); }
-void UiSystem::Remove(Graphic* graphic) { RemoveItem(graphics_, graphic); }
 void UiSystem::Add(LayoutGroup* group) { AddOnce(groups_, group); }
 void UiSystem::Remove(LayoutGroup* group) { RemoveItem(groups_, group); }
 void UiSystem::Add(ContentSizeFitter* fitter) { AddOnce(fitters_, fitter); }

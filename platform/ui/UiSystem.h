@@ -1,5 +1,5 @@
 #pragma once
-// Per-world UI bookkeeping: the live graphics, layout groups and fitters, and
+// Per-world UI bookkeeping: the live layout groups and fitters, and
 // the layout pass (layout groups, then anchoring) that runs before the event
 // system reads input and again before rendering.
 
@@ -11,7 +11,6 @@ class World;
 
 namespace engine::ui {
 
-class Graphic;
 class LayoutGroup;
 class ContentSizeFitter;
 
@@ -24,21 +23,15 @@ public:
 
     static UiSystem& Of(World& world);
 
-    void Add(Graphic* graphic);
-    void Remove(Graphic* graphic);
     void Add(LayoutGroup* group);
     void Remove(LayoutGroup* group);
     void Add(ContentSizeFitter* fitter);
     void Remove(ContentSizeFitter* fitter);
 
-    // Enabled graphics on active nodes, in no particular order.
-    const std::vector<Graphic*>& Graphics() const { return graphics_; }
-
     // Layout groups (deepest first), then anchoring of every rect.
     void RunLayout();
 
 private:
-    std::vector<Graphic*> graphics_;
     std::vector<LayoutGroup*> groups_;
     std::vector<ContentSizeFitter*> fitters_;
     World* world_ = nullptr;
