@@ -1,0 +1,61 @@
+#pragma once
+// A headless world with both HTTP clients of the account code (game server
+// and WeChat web API) on scripted transports, the gated log switched on (so
+// that a test sees every line the product could print), and fresh bridge
+// state.
+
+#include "account/AccountComponents.h"
+#include "account/WeChatModule.h"
+#include "account/WxWebRequest.h"
+#include "foundation/Debug.h"
+#include "foundation/Net.h"
+#include "platform/bridge/BridgeNames.h"
+#include "platform/bridge/JavaBridge.h"
+#include "platform/services/FakeHttpTransport.h"
+#include "platform/services/Settings.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kesh::test {
+
+class AccountFixture : public ::testing::Test {
+protected:
+    AccountFixture() {
+        Quon::Kesh::RegisterAccountComponents();
+        Quon::Kesh::Net::ResetProcessState();
+        Quon::Kesh::WxWebRequest::ResetProcessState();
+        Quon::Kesh::WeChatModule::ResetProcessState();
+        Quon::Kesh::Debug::showLog = true;
+        engine::Settings::Set("/server/release_url", "https://game.example.com");
+        engine::Settings::Set("/wechat/api_base_url", "https://wx.example.com");
+        auto game = std::make_unique<engine::FakeHttpTransport>();
+        server = game.get();
+        Quon::Kesh::Net::UseTransport(std::move(game));
+        auto web = std::make_unique<engine::FakeHttpTransport>();
+        wechat = web.get();
+        Quon::Kesh::WxWebRequest::UseTransport(std::move(web));
+    }
+    ~AccountFixture() override {
+        Quon::Kesh::Debug::showLog = false;
+        Quon::Kesh::Net::ResetProcessState();
+        Quon::Kesh::WxWebRequest::ResetProcessState();
+        Quon::Kesh::WeChatModule::ResetProcessState();
+    }
+
+    // Every logged line, to check that no secret shows up in any of them.
+    bool Logged(std::string_view fragment) { return hw.Log().Contains(fragment); }
+
+    engine::bridge::JavaBridge& Bridge() { return engine::bridge::JavaBridge::Current(); }
+    size_t JavaCalls(const char* method) {
+        return Bridge().CallsTo(engine::bridge::kWeChatClass, method).size();
+    }
+
+    HeadlessWorld hw;
+    engine::FakeHttpTransport* server = nullptr;  // owned by the game-server client
+    engine::FakeHttpTransport* wechat = nullptr;  // owned by the WeChat web client
+};
+
+}  // namespace kesh::test
