@@ -4,7 +4,7 @@
 #include "app/SceneRegistry.h"
 #include "app/ScriptRunner.h"
 #include "app/UiScriptDriver.h"
-#include "platform/anim/AnimComponents.h"
+#include "platform/PlatformComponents.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -12,7 +12,6 @@
 #include "platform/services/Files.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Settings.h"
-#include "platform/ui/UiComponents.h"
 
 #include <cstdlib>
 
@@ -71,8 +70,7 @@ int Run(const AppOptions& options) {
         }
     }
     FrontEnd frontEnd(options);
-    engine::ui::RegisterComponents();
-    engine::anim::RegisterComponents();
+    engine::RegisterPlatformComponents();
     engine::World world;
     world.GetClock().fixedDeltaTime = static_cast<float>(engine::Settings::Number("/engine/fixed_step", 0.02));
     RegisterScenes(world);

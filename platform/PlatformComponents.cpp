@@ -1,5 +1,6 @@
 #include "platform/PlatformComponents.h"
 
+#include "platform/anim/AnimComponents.h"
 #include "platform/services/AudioSource.h"
 #include "platform/ui/UiComponents.h"
 
@@ -7,6 +8,7 @@ namespace engine {
 
 void RegisterPlatformComponents() {
     ui::RegisterComponents();
+    anim::RegisterComponents();
     RegisterAudioComponents();
 }
 
