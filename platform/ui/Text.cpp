@@ -49,6 +49,7 @@ void Text::SetLineSpacing(float v) {
 
 void Text::MarkLayoutDirty() {
     layoutDirty_ = true;
+    preferredWidth_ = -1.0f;
     SetVerticesDirty();
 }
 
@@ -67,13 +68,17 @@ const TextLayout& Text::Layout() {
 
 Vec2 Text::PreferredSize() {
     const ui::Rect r = GetRectTransform().GetRect();
+    // Fitters ask every frame; the answer only changes with the text or width.
+    if (preferredWidth_ >= 0.0f && preferredWidth_ == r.width) return preferred_;
     const auto chars = ParseRichText(text_, richText_, Color{});
     Font& font = FontCache::Get().At(fontSize_);
     LayoutSettings unwrapped{r, fontSize_, alignment_, false, lineSpacing_};
     const float width = LayOutText(chars, unwrapped, font).size.x;
     LayoutSettings wrapped{r, fontSize_, alignment_, wrap_, lineSpacing_};
     const float height = LayOutText(chars, wrapped, font).size.y;
-    return {width, height};
+    preferred_ = {width, height};
+    preferredWidth_ = r.width;
+    return preferred_;
 }
 
 void Text::BuildMesh(Mesh& mesh) {

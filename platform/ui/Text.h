@@ -75,6 +75,8 @@ private:
     TextLayout layout_;
     bool layoutDirty_ = true;
     ui::Rect layoutRect_;  // the rect the layout was made for
+    Vec2 preferred_;
+    float preferredWidth_ = -1.0f;  // rect width the preferred size was made for; < 0 = stale
 };
 
 }  // namespace engine::ui
