@@ -286,7 +286,8 @@ void Animator::Dispatch(const AnimationEvent& event) {
         auto* receiver = dynamic_cast<AnimationEventReceiver*>(c);
         if (!receiver || c->IsDestroying() || !receiver->AnswersAnimationEvent(event.method)) continue;
         answered = true;
-        Guard(event.method, [&] { receiver->ReceiveAnimationEvent(event); });
+        Guard(fmt::format("animation event {} on \"{}\"", event.method, node.Path()),
+              [&] { receiver->ReceiveAnimationEvent(event); });
     }
     if (!answered && warned_.insert("event:" + event.method).second) {
         Log::Warningf("animation event \"{}\" on \"{}\" has no receiver", event.method, node.Path());
