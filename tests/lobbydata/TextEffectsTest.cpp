@@ -80,6 +80,7 @@ TEST_F(TextEffectsTest, SpacingMovesCharactersByColumnAndLine) {
         float y;
         TextAnchor alignment;
         std::vector<Vec2> offsets;  // y up: moving down is negative
+        float width = 600;
     };
     const Case cases[] = {
         {"one line", "一二三", 4, 0, TextAnchor::UpperLeft, {{0, 0}, {4, 0}, {8, 0}}},
@@ -90,9 +91,12 @@ TEST_F(TextEffectsTest, SpacingMovesCharactersByColumnAndLine) {
          {{0, 0}, {4, 0}, {8, 0}, {12, 0}, {16, 0}}},
         {"one character", "一", 4, 6, TextAnchor::UpperLeft, {{0, 0}}},
         {"no spacing", "一二", 0, 0, TextAnchor::UpperLeft, {{0, 0}, {0, 0}}},
+        // Three characters fit a line: wrapping starts the columns again, as a line break does.
+        {"wrapped mixed text", "中文W和字母", 4, 6, TextAnchor::UpperLeft,
+         {{0, 0}, {4, 0}, {8, 0}, {0, -6}, {4, -6}, {8, -6}}, 90},
     };
     for (const Case& c : cases) {
-        Text& t = MakeText(c.text, {600, 400}, c.alignment);
+        Text& t = MakeText(c.text, {c.width, 400}, c.alignment);
         t.GetNode().AddComponent<textSpacing>().SetSpacing(c.x, c.y);
         const auto offsets = Offsets(t);
         ASSERT_EQ(offsets.size(), c.offsets.size()) << c.what;
