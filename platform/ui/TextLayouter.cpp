@@ -67,6 +67,19 @@ size_t MatchColorOpen(std::string_view s, size_t i, Color& colour) {
     return close - i + 1;
 }
 
+// Matches a link's "<a href=TARGET>" at `i` (TARGET without white space or
+// ">"); returns the tag's length or 0. Links are markup: what shows is the
+// text between the tags.
+size_t MatchLinkOpen(std::string_view s, size_t i) {
+    constexpr std::string_view kOpen = "<a href=";
+    if (s.substr(i, kOpen.size()) != kOpen) return 0;
+    size_t j = i + kOpen.size();
+    const size_t start = j;
+    while (j < s.size() && s[j] != '>' && s[j] != ' ' && s[j] != '\t' && s[j] != '\n' && s[j] != '\r') ++j;
+    if (j == start || j >= s.size() || s[j] != '>') return 0;
+    return j - i + 1;
+}
+
 }  // namespace
 
 bool NamedColor(std::string_view name, Color& out) {
@@ -98,6 +111,8 @@ std::vector<StyledChar> ParseRichText(std::string_view text, bool rich, Color ba
     out.reserve(text.size());
     std::vector<Color> stack;
     constexpr std::string_view kClose = "</color>";
+    constexpr std::string_view kLinkClose = "</a>";
+    int openLinks = 0;
     size_t i = 0;
     while (i < text.size()) {
         if (rich && text[i] == '<') {
@@ -105,6 +120,16 @@ std::vector<StyledChar> ParseRichText(std::string_view text, bool rich, Color ba
             if (const size_t n = MatchColorOpen(text, i, colour)) {
                 stack.push_back(colour);
                 i += n;
+                continue;
+            }
+            if (const size_t n = MatchLinkOpen(text, i)) {
+                ++openLinks;
+                i += n;
+                continue;
+            }
+            if (openLinks > 0 && text.substr(i, kLinkClose.size()) == kLinkClose) {
+                --openLinks;
+                i += kLinkClose.size();
                 continue;
             }
             if (!stack.empty() && text.substr(i, kClose.size()) == kClose) {

@@ -20,7 +20,8 @@ struct StyledChar {
 };
 
 // Decodes UTF-8 (invalid bytes become U+FFFD) and, when `rich`, strips
-// <color=...> ... </color> markup, colouring the characters inside. Markup
+// <color=...> ... </color> markup, colouring the characters inside, and link
+// tags <a href=TARGET> ... </a> (tappable links show only their text). Markup
 // that is not a known tag stays as text. Characters outside markup get `base`.
 std::vector<StyledChar> ParseRichText(std::string_view text, bool rich, Color base);
 

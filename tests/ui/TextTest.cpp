@@ -178,3 +178,21 @@ TEST_F(TextTest, PreferredSizeGrowsWithTheText) {
 
 }  // namespace
 }  // namespace kesh::test
+
+TEST(RichText, LinkTagsAreMarkupAndTheirTextKeepsItsSourceBytes) {
+    struct Case {
+        const char* text;
+        std::u32string shown;
+    };
+    const Case cases[] = {
+        {"看<a href=https://a.example/x?y=1>这里</a>!", U"看这里!"},
+        {"<color=#ff0000><a href=http://b>红</a></color>", U"红"},
+        {"<a href=>empty</a>", U"<a href=>empty</a>"},    // no target: all plain text
+        {"<a href=x y>sp</a>", U"<a href=x y>sp</a>"},    // white space in the target: not a link
+        {"a</a>b", U"a</a>b"},                            // a close without an open is text
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::ui::StripMarkup(c.text), c.shown) << c.text;
+    const auto chars = engine::ui::ParseRichText("x<a href=u>yz</a>", true, engine::Color{});
+    ASSERT_EQ(chars.size(), 3u);
+    EXPECT_EQ(chars[1].sourceByte, 11) << "byte offsets still point into the original text";
+}
