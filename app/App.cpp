@@ -4,6 +4,7 @@
 #include "app/SceneRegistry.h"
 #include "app/ScriptRunner.h"
 #include "app/UiScriptDriver.h"
+#include "foundation/LobbyComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
@@ -71,6 +72,7 @@ int Run(const AppOptions& options) {
     }
     FrontEnd frontEnd(options);
     engine::RegisterPlatformComponents();
+    RegisterLobbyComponents();
     engine::World world;
     world.GetClock().fixedDeltaTime = static_cast<float>(engine::Settings::Number("/engine/fixed_step", 0.02));
     RegisterScenes(world);
