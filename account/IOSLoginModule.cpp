@@ -36,10 +36,15 @@ void IOSLoginModule::Awake() {
     }
     kept_ = true;
     iosLoginModule = this;
-    GetWorld().MakePersistent(GetNode().Root());
     AnswerMessage(engine::bridge::kAppleSignInCallback, [this](const std::string& data) { IOSLoginCallBack(data); });
     Events::IOSLogin::IOSLoginEvent.On(this, &IOSLoginModule::Login);
     Events::IOSLogin::IOSLoginEnableEvent.On(this, &IOSLoginModule::IOSLoginEnable);
+}
+
+void IOSLoginModule::Start() {
+    // Kept from here, not from Awake: a scene load skips enabling roots that
+    // became persistent while it woke them.
+    if (kept_) GetWorld().MakePersistent(GetNode().Root());
 }
 
 void IOSLoginModule::OnDestroy() {

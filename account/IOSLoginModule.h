@@ -29,6 +29,7 @@ public:
     static inline engine::Ref<IOSLoginModule> iosLoginModule;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
 

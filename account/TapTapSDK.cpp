@@ -51,7 +51,6 @@ void TapTapSDK::Awake() {
     }
     kept_ = true;
     taptapsdk = this;
-    GetWorld().MakePersistent(GetNode().Root());
     const engine::bridge::TapTapConfig fromSettings = TapTapSdk::ConfigFromSettings();
     ClientID = fromSettings.clientId;
     ClientToken = fromSettings.clientToken;
@@ -60,7 +59,11 @@ void TapTapSDK::Awake() {
 }
 
 void TapTapSDK::Start() {
-    if (kept_) InitTapTap();
+    if (!kept_) return;
+    // Kept from here, not from Awake: a scene load skips enabling roots that
+    // became persistent while it woke them.
+    GetWorld().MakePersistent(GetNode().Root());
+    InitTapTap();
 }
 
 void TapTapSDK::OnDestroy() {

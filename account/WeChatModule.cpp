@@ -177,7 +177,6 @@ void WeChatModule::Awake() {
     }
     kept_ = true;
     wechatmodule = this;
-    GetWorld().MakePersistent(GetNode().Root());
     // Every build takes its WeChat app id and secret from the settings.
     app_Id = engine::Settings::String("/wechat/app_id");
     app_Secret = engine::Settings::String("/wechat/app_secret");
@@ -188,6 +187,9 @@ void WeChatModule::Awake() {
 
 void WeChatModule::Start() {
     if (!kept_) return;
+    // Kept from here, not from Awake: a scene load skips enabling roots that
+    // became persistent while it woke them.
+    GetWorld().MakePersistent(GetNode().Root());
     if (app_Id.empty() || app_Secret.empty() || u_link.empty()) {
         engine::Log::Error("微信登陆 初始化异常!~ 请把相应的参数填入预制体属性中!~");
         return;
