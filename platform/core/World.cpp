@@ -21,13 +21,26 @@ std::string HookName(const Component& c, const char* hook) {
     return (name.empty() ? std::string(typeid(c).name()) : name) + "." + hook;
 }
 
+// Template values of the wrong type keep the default instead of failing the
+// whole instantiation half-way.
 Vec3 ReadVec3(const nlohmann::json& j, Vec3 fallback) {
     if (!j.is_array() || j.size() < 2) return fallback;
     Vec3 v = fallback;
-    v.x = j[0].get<float>();
-    v.y = j[1].get<float>();
-    if (j.size() > 2) v.z = j[2].get<float>();
+    if (j[0].is_number()) v.x = j[0].get<float>();
+    if (j[1].is_number()) v.y = j[1].get<float>();
+    if (j.size() > 2 && j[2].is_number()) v.z = j[2].get<float>();
     return v;
+}
+
+template <typename T>
+T ReadField(const nlohmann::json& tree, const char* key, T fallback) {
+    auto it = tree.find(key);
+    if (it == tree.end()) return fallback;
+    if constexpr (std::is_same_v<T, bool>) {
+        return it->is_boolean() ? it->get<bool>() : fallback;
+    } else {
+        return it->is_string() ? it->get<std::string>() : fallback;
+    }
 }
 
 }  // namespace
@@ -396,15 +409,19 @@ void World::RemoveFromTree(Node& node) {
 // ---------------------------------------------------------------- templates
 
 Node& World::BuildTree(const nlohmann::json& tree, Node* parent) {
-    const std::string name = tree.value("name", std::string("Node"));
+    const std::string name = tree.is_object() ? ReadField(tree, "name", std::string("Node")) : "Node";
     Node& node = parent ? parent->AddChild(name) : CreateRoot(name);
-    node.activeSelf_ = tree.value("active", true);
+    if (!tree.is_object()) {
+        Log::Warningf("node description under \"{}\" is not an object", parent ? parent->Path() : "");
+        return node;
+    }
+    node.activeSelf_ = ReadField(tree, "active", true);
     if (auto it = tree.find("position"); it != tree.end()) node.localPosition_ = ReadVec3(*it, {});
     if (auto it = tree.find("scale"); it != tree.end()) node.localScale_ = ReadVec3(*it, {1, 1, 1});
     if (auto it = tree.find("rotation"); it != tree.end() && it->is_number()) node.localRotation_ = it->get<float>();
     if (auto it = tree.find("components"); it != tree.end() && it->is_array()) {
         for (const auto& fields : *it) {
-            const std::string type = fields.value("type", std::string());
+            const std::string type = fields.is_object() ? ReadField(fields, "type", std::string()) : "";
             Component* c = node.AddComponentByName(type);
             if (!c) {
                 Log::Warningf("unknown component type \"{}\" on node \"{}\"", type, node.Path());

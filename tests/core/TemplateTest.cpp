@@ -117,3 +117,16 @@ TEST(Resources, LoadsByExtensionlessPathWithCaseFallbackAndCachesTemplates) {
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->Path(), "Canvas/Alert");
 }
+
+TEST(Templates, FieldsOfTheWrongTypeKeepTheirDefaultsAndTheTreeIsStillBuilt) {
+    HeadlessWorld hw;
+    const auto tree = R"json({"name": "Menu", "active": "yes", "position": ["a", 5], "scale": 2,
+        "components": [{"type": 7}, "junk"],
+        "children": [{"name": 3}, 42, {"name": "BG"}]})json"_json;
+    Node& menu = hw.World().Instantiate(tree, nullptr);
+    EXPECT_TRUE(menu.ActiveSelf());
+    EXPECT_EQ(menu.LocalPosition(), engine::Vec3(0, 5, 0));
+    EXPECT_EQ(menu.LocalScale(), engine::Vec3(1, 1, 1));
+    EXPECT_EQ(menu.ChildCount(), 3u);
+    EXPECT_NE(menu.Find("BG"), nullptr);
+}
