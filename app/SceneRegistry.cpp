@@ -1,6 +1,8 @@
 #include "app/SceneRegistry.h"
 
 #include "account/AccountComponents.h"
+#include "hall/GamePlaceholder.h"
+#include "hall/HallComponents.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/World.h"
 
@@ -10,13 +12,13 @@ void RegisterScenes(engine::World& world) {
     // The first scene: login page, SDK bridges and the real-name check.
     Quon::Kesh::RegisterAccountComponents();
     engine::RegisterSceneResource(world, "Login", "Scenes/Login");
-    // Stand-in until the hall exists: shows that a login got there.
-    world.RegisterScene("Hall", [](engine::World& w) {
-        w.Instantiate({{"name", "Canvas"},
-                       {"components", {{{"type", "Canvas"}}, {{"type", "CanvasScaler"}}}},
-                       {"children", {{{"name", "hallPlaceholder"}, {"components", {{{"type", "Text"}, {"text", "已进入大厅"}, {"fontSize", 48}, {"alignment", "MiddleCenter"}}}}}}}},
-                      nullptr);
-    });
+    // The lobby, and a stand-in for each game until the game itself exists.
+    RegisterHallComponents();
+    engine::RegisterSceneResource(world, "Hall", "Scenes/Hall");
+    GamePlaceholder::Register(world, "Eliminate");
+    GamePlaceholder::Register(world, "DZK_Game");
+    GamePlaceholder::Register(world, "SpeedLinkup");
+    GamePlaceholder::Register(world, "Sheep");
     // Every sprite of two atlases, text samples and one of each widget: the renderer's check picture.
     engine::RegisterSceneResource(world, "Gallery", "Scenes/Gallery");
 }

@@ -1,0 +1,158 @@
+#pragma once
+// The game server's replies that the lobby reads, as plain records whose
+// fields follow the server's JSON keys. Reading is lenient (a missing key
+// keeps the default, numbers and numeric strings mix), so a reply with fewer
+// fields still reads.
+
+#include "foundation/Game_Level_Data.h"
+#include "foundation/Rank_Level_Data.h"
+#include "platform/core/Json.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Hall_Net {
+
+struct Game_Type_Data {
+    int id = 0;
+    std::string game_name;
+    std::string game_key;
+    int section = 0;
+
+    void ReadJson(const engine::json::Json& j) {
+        using engine::json::Field;
+        Field(j, "id", id);
+        Field(j, "game_name", game_name);
+        Field(j, "game_key", game_key);
+        Field(j, "section", section);
+    }
+};
+
+// The player, as "/app/user/index" gives it.
+struct Get_User_Data {
+    int health = 0;
+    std::vector<Game_Type_Data> games;
+    std::vector<Game_Level_Data> levels;
+    // Island number (1-based) to gift state: 0 not earned, 1 claimable, 2 received.
+    std::map<int, int> big_level;
+    int id = 0;
+    std::string usr_name;
+    std::string uid;
+    std::optional<std::string> usr_avatar;  // "face:kit:hair:body"; absent in some replies
+    std::string wx_avatar;
+    int usr_sex = 0;
+    int usr_login_num = 0;
+    int usr_time = 0;
+    int usr_login_time = 0;
+    std::string usr_login_ip;
+    std::string usr_wxopenid;
+    int diamond = 0;
+    int coin = 0;
+    std::string region;
+    std::string roles_buy;
+    std::string level_desc;
+    int usr_rank = 0;
+    int is_bind_apple = 0;
+    std::string platform;
+    int email_no_read = 0;
+
+    void ReadJson(const engine::json::Json& j);
+};
+
+struct Hall_Get_User {
+    int code = 0;
+    std::string msg;
+    Get_User_Data data;
+
+    void ReadJson(const engine::json::Json& j) {
+        using engine::json::Field;
+        Field(j, "code", code);
+        Field(j, "msg", msg);
+        Field(j, "data", data);
+    }
+};
+
+struct Get_Rank_Level {
+    int code = 0;
+    std::string msg;
+    std::vector<Rank_Level_Data> data;
+
+    void ReadJson(const engine::json::Json& j) {
+        using engine::json::Field;
+        Field(j, "code", code);
+        Field(j, "msg", msg);
+        Field(j, "data", data);
+    }
+};
+
+struct User_Health_Data {
+    int health = 0;
+    int time_wait = 0;  // Unix seconds of the next heart; 0 = none pending
+
+    void ReadJson(const engine::json::Json& j) {
+        using engine::json::Field;
+        Field(j, "health", health);
+        Field(j, "time_wait", time_wait);
+    }
+};
+
+struct Get_User_Health {
+    int code = 0;
+    std::string msg;
+    User_Health_Data data;
+
+    void ReadJson(const engine::json::Json& j) {
+        using engine::json::Field;
+        Field(j, "code", code);
+        Field(j, "msg", msg);
+        Field(j, "data", data);
+    }
+};
+
+struct Start_Game_Data {
+    int health = 0;  // hearts after the start
+
+    void ReadJson(const engine::json::Json& j) { engine::json::Field(j, "health", health); }
+};
+
+struct Get_Start_Game {
+    int code = 0;
+    std::string msg;
+    Start_Game_Data data;
+
+    void ReadJson(const engine::json::Json& j) {
+        using engine::json::Field;
+        Field(j, "code", code);
+        Field(j, "msg", msg);
+        Field(j, "data", data);
+    }
+};
+
+// The rename and registration reply; the user card and the level pages'
+// marker read it.
+struct Set_User_Data {
+    std::string usr_name;
+    std::optional<std::string> usr_avatar;
+
+    void ReadJson(const engine::json::Json& j) {
+        using engine::json::Field;
+        Field(j, "usr_name", usr_name);
+        std::string avatar;
+        if (Field(j, "usr_avatar", avatar)) usr_avatar = avatar;
+    }
+};
+
+// Reads a whole reply text into a record; nullopt when the text is not a
+// JSON object.
+template <typename T>
+std::optional<T> ReadReply(const std::string& text) {
+    auto parsed = engine::json::Parse(text);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    T record{};
+    record.ReadJson(*parsed);
+    return record;
+}
+
+}  // namespace Hall_Net

@@ -1,0 +1,2 @@
+#include "hall/hall_aboutusMenu.h"
+

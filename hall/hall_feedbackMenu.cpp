@@ -1,0 +1,3 @@
+#include "hall/hall_feedbackMenu.h"
+
+void hall_feedbackMenu::openFeedbackMenu() { OpenMenu(); }

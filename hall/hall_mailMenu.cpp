@@ -1,0 +1,3 @@
+#include "hall/hall_mailMenu.h"
+
+void hall_mailMenu::openMailMenu() { OpenMenu(); }

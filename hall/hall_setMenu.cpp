@@ -1,0 +1,3 @@
+#include "hall/hall_setMenu.h"
+
+void hall_setMenu::openSetMenu() { OpenMenu(); }

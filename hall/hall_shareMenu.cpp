@@ -1,0 +1,3 @@
+#include "hall/hall_shareMenu.h"
+
+void hall_shareMenu::openShareMenu() { OpenMenu(); }

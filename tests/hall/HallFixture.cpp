@@ -1,0 +1,140 @@
+#include "tests/hall/HallFixture.h"
+
+#include "foundation/CommonCsv.h"
+#include "foundation/Hall_DataMgr.h"
+#include "foundation/LevelDataMgr.h"
+#include "foundation/LobbyComponents.h"
+#include "foundation/MusicMgr.h"
+#include "foundation/Net.h"
+#include "foundation/NetMgr.h"
+#include "hall/GamePlaceholder.h"
+#include "hall/HallComponents.h"
+#include "hall/hall_frameMenu.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/services/Settings.h"
+#include "platform/ui/Text.h"
+
+namespace hall_test {
+
+std::string User::ToJson() const {
+    engine::json::OrderedJson levelList = engine::json::OrderedJson::array();
+    for (size_t i = 0; i < levels.size(); ++i) {
+        levelList.push_back({{"level_id", i + 1}, {"game_id", 4}, {"status", levels[i].status},
+                             {"high_score", levels[i].high_score}, {"stars", levels[i].stars}});
+    }
+    engine::json::OrderedJson gifts = engine::json::OrderedJson::object();
+    for (const auto& [island, state] : big_level) gifts[std::to_string(island)] = state;
+    engine::json::OrderedJson data = {{"health", health},   {"levels", levelList}, {"big_level", gifts},
+                                      {"id", 1},            {"usr_name", "测试"},  {"uid", uid},
+                                      {"diamond", diamond}, {"coin", coin},        {"email_no_read", email_no_read}};
+    if (withAvatar) data["usr_avatar"] = "2:3:4:1";
+    return engine::json::OrderedJson{{"code", 1}, {"msg", ""}, {"data", data}}.dump();
+}
+
+User HallFixture::DefaultUser() {
+    User user;
+    user.levels.assign(140, Progress{});
+    user.levels[0].status = 1;
+    for (int island = 1; island <= 8; ++island) user.big_level[island] = 0;
+    return user;
+}
+
+HallFixture::HallFixture() {
+    Quon::Kesh::Net::ResetProcessState();
+    LevelDataMgr::Reset();
+    CommonCsv::Reset();
+    Hall_DataMgr::ResetProcessState();
+    MusicMgr::ResetProcessState();
+    NetMgr::CallBack::ResetProcessState();
+    engine::Settings::Set("/server/release_url", "https://game.example.com");
+    auto fake = std::make_unique<engine::FakeHttpTransport>();
+    fake_ = fake.get();
+    Quon::Kesh::Net::UseTransport(std::move(fake));
+
+    RegisterLobbyComponents();
+    RegisterHallComponents();
+    engine::World& world = hw_.World();
+    engine::RegisterSceneResource(world, "Hall", "Scenes/Hall");
+    for (const char* game : {"Eliminate", "DZK_Game", "SpeedLinkup", "Sheep"}) GamePlaceholder::Register(world, game);
+    world.RegisterScene("Login", [](engine::World& w) { w.CreateRoot("LoginCanvas"); });
+    // The tables as the hall reads them, so tests may adjust a row first.
+    LevelDataMgr::StartLoadLevel();
+}
+
+HallFixture::~HallFixture() {
+    Quon::Kesh::Net::ResetProcessState();
+    LevelDataMgr::Reset();
+    Hall_DataMgr::ResetProcessState();
+}
+
+void HallFixture::OpenHall() {
+    hw_.World().LoadScene("Hall");
+    hw_.Frames(3);
+    if (auto* frame = hw_.World().FindComponent<hall_frameMenu>()) frame->unixNow = [this] { return UnixNow(); };
+}
+
+void HallFixture::OpenLobby(const User& user) {
+    OpenHall();
+    Answer("/app/game/get_ranking_levels", R"({"code":1,"msg":"","data":[{"level_id":3001,"game_id":4,"status":1}]})");
+    Answer("/app/user/index", user.ToJson());
+    // The lobby fills in after a second, then the cover shrinks for a second.
+    hw_.Seconds(2.2f);
+    if (auto* frame = hw_.World().FindComponent<hall_frameMenu>()) frame->unixNow = [this] { return UnixNow(); };
+}
+
+int64_t HallFixture::UnixNow() const { return kUnixStart + static_cast<int64_t>(engine::Time::UnscaledNow()); }
+
+void HallFixture::Answer(const std::string& path, const std::string& body) {
+    auto index = fake_->FindPending(path);
+    ASSERT_TRUE(index.has_value()) << "no pending request to " << path;
+    fake_->Answer(*index, 200, body);
+    hw_.Frames(2);
+}
+
+void HallFixture::AnswerCode(const std::string& path, int code, const std::string& msg) {
+    Answer(path, engine::json::Json{{"code", code}, {"msg", msg}}.dump());
+}
+
+bool HallFixture::HasPending(const std::string& path) const { return fake_->FindPending(path).has_value(); }
+
+int HallFixture::Sent(const std::string& path) const {
+    int count = 0;
+    for (const auto& request : fake_->Requests()) {
+        if (request.url.find(path) != std::string::npos) ++count;
+    }
+    return count;
+}
+
+std::string HallFixture::LastBody(const std::string& path) const {
+    std::string body;
+    for (const auto& request : fake_->Requests()) {
+        if (request.url.find(path) != std::string::npos) body = request.body;
+    }
+    return body;
+}
+
+std::string HallFixture::TextAt(const std::string& path) {
+    engine::Node* node = hw_.World().FindPath(path);
+    if (!node) {
+        ADD_FAILURE() << "no active node " << path;
+        return "";
+    }
+    auto* text = node->GetComponent<engine::ui::Text>();
+    return text ? text->GetText() : "";
+}
+
+bool HallFixture::Shown(const std::string& path) { return hw_.World().FindPath(path) != nullptr; }
+
+std::vector<std::string> HallFixture::Toasts() {
+    std::vector<std::string> out;
+    engine::Node* layer = hw_.World().FindPath("Canvas/toastMenu");
+    if (!layer) return out;
+    for (auto* text : layer->GetComponentsInChildren<engine::ui::Text>(true)) {
+        if (!text->GetText().empty()) out.push_back(text->GetText());
+    }
+    return out;
+}
+
+}  // namespace hall_test
