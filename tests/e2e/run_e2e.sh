@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs app scripts end to end: one local game server on a free port, one data
+# folder, and the app headless once per script, in order (so a later script
+# sees what an earlier one left: the stored login, the server's accounts).
+#
+#   run_e2e.sh KESH KESH_SERVER SOURCE_DIR [--server-settings FILE] [--prefs FILE] SCRIPT...
+#
+# --prefs copies a preference file into the data folder before the first run.
+set -euo pipefail
+kesh="$1"; server_bin="$2"; source_dir="$3"; shift 3
+server_settings=""; prefs=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --server-settings) server_settings="$2"; shift 2 ;;
+    --prefs) prefs="$2"; shift 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -gt 0 ] || { echo "run_e2e: no script given" >&2; exit 2; }
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/kesh-e2e-XXXXXX")"
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+server_args=(--port 0 --db "$work/server.db" --assets "$source_dir/assets")
+[ -n "$server_settings" ] && server_args+=(--settings "$server_settings")
+"$server_bin" "${server_args[@]}" >"$work/server.log" 2>&1 &
+server_pid=$!
+port=""
+for _ in $(seq 1 100); do
+  port="$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n 1)"
+  [ -n "$port" ] && break
+  kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "run_e2e: the game server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+
+base="http://127.0.0.1:$port"
+cat >"$work/settings.json" <<JSON
+{
+  "server": {"release_url": "$base", "test_url": "$base"},
+  "wechat": {"api_base_url": "$base"},
+  "brick": {"level_service_url": "$base/api/get_level"},
+  "app": {"privacy_url": "$base/privacy"}
+}
+JSON
+mkdir -p "$work/data"
+[ -n "$prefs" ] && cp "$prefs" "$work/data/prefs.json"
+
+for script in "$@"; do
+  echo "== $script"
+  if ! timeout 120 "$kesh" --headless --script "$script" --settings "$work/settings.json" --data-dir "$work/data"; then
+    echo "run_e2e: $script failed" >&2
+    exit 1
+  fi
+done
