@@ -1,8 +1,8 @@
 #pragma once
 // The one way the lobby data and the text effects show a toast: a toast
-// without a canvas, as the shared toast queue shows it. Tests (and the
-// toast queue, once it is wired in) replace the sink; without one the text
-// goes to the engine log so that nothing is lost.
+// without a canvas, as the shared toast queue shows it. Tests replace the
+// sink; without one the text goes to AnimationMgr::ToastTip and the engine
+// log, so that nothing is lost where no screen shows it.
 
 #include <functional>
 #include <string>

@@ -1,0 +1,129 @@
+#include "foundation/Notice.h"
+
+#include "foundation/AnimationMgr.h"
+#include "foundation/Toast.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+#include <stdexcept>
+
+namespace Quon::Kesh {
+
+namespace {
+
+engine::Node& Need(engine::Node& from, const std::string& path) {
+    engine::Node* node = from.Find(path);
+    if (!node) throw std::runtime_error("notice template without \"" + path + "\"");
+    return *node;
+}
+
+void SetText(engine::Node& from, const std::string& path, const std::string& text) {
+    auto* label = Need(from, path).GetComponent<engine::ui::Text>();
+    if (!label) throw std::runtime_error("notice node \"" + path + "\" has no text");
+    label->SetText(text);
+}
+
+// A copy of `prefab` under `parent`; nullptr (logged) without either.
+engine::Node* Copy(engine::Node* parent, ResMgr::Prefab& prefab, const std::string& path) {
+    if (!prefab) prefab = ResMgr::GetPrefab(path);
+    if (!prefab) {
+        engine::Log::Errorf("notice template \"{}\" is missing", path);
+        return nullptr;
+    }
+    if (!parent) {
+        engine::Log::Errorf("notice \"{}\" without a parent", path);
+        return nullptr;
+    }
+    return &parent->GetWorld().Instantiate(*prefab, parent);
+}
+
+engine::Node* MakeAlert(engine::Node* parent, const std::string& title, const std::string& content) {
+    engine::Node* alert = Copy(parent, Notice::MB::AlertGo, AnimationMgr::kAlertPath);
+    if (!alert) return nullptr;
+    SetText(*alert, "BG/title", title);
+    SetText(*alert, "BG/tipText", content);
+    return alert;
+}
+
+// Binds `press` to the button at `path`; a template without it is left unbound.
+void Bind(engine::Node& alert, const std::string& path, std::function<void(engine::Node&)> press) {
+    engine::Node* node = alert.Find(path);
+    auto* button = node ? node->GetComponent<engine::ui::Button>() : nullptr;
+    if (!button) return;
+    button->AddListener([target = engine::Ref<engine::Node>(&alert), press = std::move(press)] {
+        if (engine::Node* a = target.TryGet()) press(*a);
+    });
+}
+
+// Destroys the alert, then runs `call`.
+std::function<void(engine::Node&)> Closing(Notice::Call call) {
+    return [call = std::move(call)](engine::Node& alert) {
+        alert.GetWorld().Destroy(alert);
+        if (call) call();
+    };
+}
+
+}  // namespace
+
+void Notice::ShowToast(engine::Node* parent, const std::string& content) { MB::ShowToast(parent, content); }
+
+void Notice::ShowOneButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
+                                Call callback) {
+    MB::ShowOneButtonAlert(parent, title, content, std::move(callback));
+}
+
+void Notice::ShowOneButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
+                                AlertCall callback) {
+    MB::ShowOneButtonAlert(parent, title, content, std::move(callback));
+}
+
+void Notice::ShowTwoButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
+                                Call cancelCallback, Call confirmCallback) {
+    MB::ShowTwoButtonAlert(parent, title, content, std::move(cancelCallback), std::move(confirmCallback));
+}
+
+void Notice::MB::ShowToast(engine::Node* parent, const std::string& content) {
+    engine::Node* toast = Copy(parent, ToastGo, AnimationMgr::kToastPath);
+    if (!toast) return;
+    SetText(*toast, "toastTip/Text", content);
+    Need(*toast, "toastTip").AddComponent<Toast>();
+}
+
+void Notice::MB::ShowOneButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
+                                    Call callback) {
+    engine::Node* alert = MakeAlert(parent, title, content);
+    if (!alert) return;
+    Need(*alert, "BG/Button_oneButton").SetActive(true);
+    Need(*alert, "BG/Button_twoButton").SetActive(false);
+    Bind(*alert, "BG/Button_oneButton", Closing(std::move(callback)));
+}
+
+void Notice::MB::ShowOneButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
+                                    AlertCall callback) {
+    engine::Node* alert = MakeAlert(parent, title, content);
+    if (!alert) return;
+    Need(*alert, "BG/Button_oneButton").SetActive(true);
+    Need(*alert, "BG/Button_twoButton").SetActive(false);
+    Bind(*alert, "BG/Button_oneButton", [callback = std::move(callback)](engine::Node& a) {
+        if (callback) callback(a);
+    });
+}
+
+void Notice::MB::ShowTwoButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
+                                    Call cancelCallback, Call confirmCallback) {
+    engine::Node* alert = MakeAlert(parent, title, content);
+    if (!alert) return;
+    Need(*alert, "BG/Button_oneButton").SetActive(false);
+    Bind(*alert, "BG/Button_twoButton/Button_confirm", Closing(std::move(confirmCallback)));
+    Bind(*alert, "BG/Button_twoButton/Button_cancel", Closing(std::move(cancelCallback)));
+}
+
+void Notice::MB::ResetProcessState() {
+    AlertGo.reset();
+    ToastGo.reset();
+}
+
+}  // namespace Quon::Kesh
