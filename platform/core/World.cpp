@@ -534,12 +534,17 @@ void World::ApplySceneChange() {
     Guard("scene " + target, [&] { build(*this); });
     --buildDepth_;
     activeScene_ = target;
-    const size_t n = roots_.size();
-    for (size_t i = 0; i < n && i < roots_.size(); ++i) {
-        if (!roots_[i]->persistent_) WakeTree(*roots_[i]);
+    // The scene's roots are fixed before waking: an Awake that makes its root
+    // persistent must not keep that root from being enabled.
+    std::vector<Ref<Node>> built;
+    for (const auto& root : roots_) {
+        if (!root->persistent_) built.emplace_back(root.get());
     }
-    for (size_t i = 0; i < roots_.size(); ++i) {
-        if (!roots_[i]->persistent_) EnableTree(*roots_[i]);
+    for (const Ref<Node>& root : built) {
+        if (Node* n = root.TryGet()) WakeTree(*n);
+    }
+    for (const Ref<Node>& root : built) {
+        if (Node* n = root.TryGet()) EnableTree(*n);
     }
     for (auto& load : landing) load->done_ = true;
 }

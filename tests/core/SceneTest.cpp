@@ -48,6 +48,8 @@ TEST(Scenes, BackgroundLoadLandsAFrameLaterAndKeepsPersistentObjects) {
     EXPECT_EQ(hw.World().ActiveScene(), "Hall");
     EXPECT_NE(hw.Find("Keeper"), nullptr);
     EXPECT_EQ(hw.Find("Canvas")->GetComponent<Recorder>()->IsActiveAndEnabled(), true);
+    // Made persistent in its Awake, the keeper was still enabled and started.
+    EXPECT_THAT(kesh::test::Only(j, "keeper.Start"), ElementsAre("keeper.Start"));
 
     // Back to Login: its second Keeper removes itself, the first one stays.
     hw.World().LoadScene("Login");
