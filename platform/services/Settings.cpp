@@ -52,7 +52,7 @@ nlohmann::json Defaults() {
         {"mail",
          {{"host", ""}, {"port", 25}, {"user", ""}, {"password", ""}, {"recipient", ""}, {"outbox", true}}},
         {"match3", {{"cipher_key", "kesh-local-save-cipher-key-00001"}}},
-        {"app", {{"build", 1}, {"channel", "android"}, {"privacy_url", local + "/privacy"}}},
+        {"app", {{"build", 1}, {"channel", 6}, {"privacy_url", local + "/privacy"}}},
         {"device", {{"model", "desktop"}, {"platform", "android"}}},
         {"engine", {{"fixed_step", 0.02}}},
         {"ca_bundle", ""},
