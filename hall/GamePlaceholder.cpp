@@ -1,6 +1,7 @@
 #include "hall/GamePlaceholder.h"
 
 #include "foundation/AnimationMgr.h"
+#include "foundation/DataMgrScenes.h"
 #include "foundation/Fail_And_Success.h"
 #include "foundation/LevelDataMgr.h"
 #include "foundation/Net.h"
@@ -66,5 +67,5 @@ void GamePlaceholder::BackToHall() {
     if (leaving_) return;
     leaving_ = true;
     AnimationMgr::KillAllTweens();
-    HallUi::LoadSceneInBackground("Hall");
+    StartRoutine(DataMgrScenes::LoadScene("Hall"));
 }

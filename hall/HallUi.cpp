@@ -31,13 +31,6 @@ void SetText(engine::Node& node, const std::string& text) {
     label->SetText(text);
 }
 
-void LoadSceneInBackground(const std::string& scene) {
-    // The load is not awaited by a routine: a routine suspended on it dies
-    // with the scene it leaves, which the compiler's coroutine frames do not
-    // survive cleanly (a temporary awaited value is destroyed twice).
-    engine::World::Current().LoadSceneAsync(scene);
-}
-
 engine::Node& HallCanvas() {
     engine::Node* canvas = engine::World::Current().Find("Canvas");
     if (!canvas) throw std::runtime_error("hall: the scene has no \"Canvas\"");

@@ -36,10 +36,6 @@ engine::ui::Button& OnClick(engine::Node& node, engine::Component& owner, std::f
 
 void SetText(engine::Node& node, const std::string& text);
 
-// Starts the background load of a scene; nobody waits for it, and the
-// scene replaces this one once it has landed.
-void LoadSceneInBackground(const std::string& scene);
-
 // The hall controller's canvas: the scene object named "Canvas".
 engine::Node& HallCanvas();
 

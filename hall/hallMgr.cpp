@@ -205,7 +205,7 @@ void hallMgr::loadSave() {
     LevelDataMgr::SetCurLevel(level);
     const std::string scene = LevelDataMgr::GetLevelData().SceneName;
     AnimationMgr::KillAllTweens();
-    HallUi::LoadSceneInBackground(scene);
+    StartRoutine(DataMgrScenes::LoadScene(scene));
     AnimationMgr::KillAllTweens();
 }
 

@@ -1,6 +1,7 @@
 #include "hall/hall_levelMenu.h"
 
 #include "foundation/AnimationMgr.h"
+#include "foundation/DataMgrScenes.h"
 #include "foundation/Hall_DataMgr.h"
 #include "foundation/Net.h"
 #include "foundation/NetMgr.h"
@@ -79,7 +80,7 @@ void hall_levelMenu::OnStartReply(const std::string& reply, const LevelDataMgr::
         return;
     }
     AnimationMgr::KillAllTweens();
-    HallUi::LoadSceneInBackground(level.SceneName);
+    StartRoutine(DataMgrScenes::LoadScene(level.SceneName));
     AnimationMgr::KillAllTweens();
     engine::Prefs::SetString("SelectLevelID", Hall_DataMgr::UserID);
     engine::Prefs::SetInt("SelectBigLevel", level.BigLevel);
