@@ -228,14 +228,16 @@ TEST_F(TextEffectsTest, WrappedLinkGetsOneBoxPerLineAndEitherBoxOpensIt) {
 
     auto& browser = engine::DeviceBrowser::Current();
     for (const Rect& box : link.BoxList) driver.TapAt(ScreenOf(t, box.Center()));
-    EXPECT_EQ(browser.Opened(), (std::vector<std::string>{target, target}));
+    // One tap per line's box, and every one of them opens the link.
+    const size_t taps = link.BoxList.size();
+    EXPECT_EQ(browser.Opened(), std::vector<std::string>(taps, target));
     EXPECT_EQ(engine::DeviceClipboard::Current().Text(), target);
-    EXPECT_EQ(toasts, (std::vector<std::string>{"已复制到剪贴板", "已复制到剪贴板"}));
+    EXPECT_EQ(toasts, std::vector<std::string>(taps, "已复制到剪贴板"));
 
     // A tap on the text outside the link does nothing.
     driver.TapAt(ScreenOf(t, Rect::MinMax(glyphs[0].min, glyphs[0].max).Center()));
-    EXPECT_EQ(browser.Opened().size(), 2u);
-    EXPECT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(browser.Opened().size(), taps);
+    EXPECT_EQ(toasts.size(), taps);
 }
 
 TEST_F(TextEffectsTest, OnlyWebLinksOpenOthersAreCopiedOnly) {
