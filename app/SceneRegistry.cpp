@@ -1,6 +1,7 @@
 #include "app/SceneRegistry.h"
 
 #include "account/AccountComponents.h"
+#include "foundation/PopupDemo.h"
 #include "hall/GamePlaceholder.h"
 #include "hall/HallComponents.h"
 #include "platform/assets/Resources.h"
@@ -21,6 +22,7 @@ void RegisterScenes(engine::World& world) {
     GamePlaceholder::Register(world, "Sheep");
     // Every sprite of two atlases, text samples and one of each widget: the renderer's check picture.
     engine::RegisterSceneResource(world, "Gallery", "Scenes/Gallery");
+    PopupDemo::Register(world);  // toasts, both alerts and the reward popup in one picture
 }
 
 }  // namespace kesh::app
