@@ -454,7 +454,8 @@ engine::Routine Login::GetWXUserInfo(std::string access_token, std::string openi
     engine::HttpForm query;
     query.Add("access_token", access_token).Add("openid", openid);
     auto op = WxWebRequest::Get(WxWebRequest::ApiUrl("/sns/userinfo"), query);
-    co_await WxWebRequest::Wait(op);
+    engine::Until replied = WxWebRequest::Wait(op);
+    co_await replied;
     if (!op->Succeeded()) {
         Debug::Log(engine::RedactForLog(op->Error()));
         co_return;

@@ -250,7 +250,8 @@ engine::Routine WeChatModule::GetAccessToken(std::string code) {
     engine::HttpForm query;
     query.Add("appid", appId).Add("secret", appSecret).Add("code", code).Add("grant_type", "authorization_code");
     auto op = WxWebRequest::Get(WxAccessUrl(), query);
-    co_await WxWebRequest::Wait(op);
+    engine::Until replied = WxWebRequest::Wait(op);
+    co_await replied;
     if (!op->Succeeded()) {
         Debug::Log(Safe(op->Error()));
         co_return;
@@ -269,7 +270,8 @@ engine::Routine WeChatModule::GetRefreshToken(std::string token) {
     engine::HttpForm query;
     query.Add("appid", appId).Add("grant_type", "refresh_token").Add("refresh_token", stored.refresh_token);
     auto op = WxWebRequest::Get(WxRefreshUrl(), query);
-    co_await WxWebRequest::Wait(op);
+    engine::Until replied = WxWebRequest::Wait(op);
+    co_await replied;
     if (!op->Succeeded()) {
         Debug::Log(Safe(op->Error()));
         co_return;
@@ -295,7 +297,8 @@ engine::Routine WeChatModule::GetShareImage(std::string url, std::string name, S
         co_return;
     }
     auto op = WxWebRequest::Download(url, temp->string());
-    co_await WxWebRequest::Wait(op);
+    engine::Until replied = WxWebRequest::Wait(op);
+    co_await replied;
     std::error_code ec;
     if (!op->Succeeded()) {
         engine::Log::Info(Safe(op->Error()));

@@ -5,7 +5,8 @@
 // client for the process, pumped by the routines that wait on it.
 //
 //   auto op = WxWebRequest::Get(WxWebRequest::ApiUrl("/sns/userinfo"), query);
-//   co_await WxWebRequest::Wait(op);
+//   engine::Until replied = WxWebRequest::Wait(op);
+//   co_await replied;  // named: see engine::Until
 
 #include "platform/core/Routine.h"
 #include "platform/services/HttpForm.h"

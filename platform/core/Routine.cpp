@@ -47,8 +47,8 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(RealSecond
     return {};
 }
 
-Routine::promise_type::Suspend Routine::promise_type::await_transform(Until u) {
-    wait = std::move(u.condition);
+Routine::promise_type::Suspend Routine::promise_type::await_transform(Until& u) {
+    wait = u.condition;
     return {};
 }
 

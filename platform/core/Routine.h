@@ -5,7 +5,13 @@
 //   engine::Routine Blink(Ref<Image> img) {
 //       co_await engine::Seconds{0.5f};
 //       co_await engine::NextFrame{};
-//       co_await engine::Until{[&] { return done; }};
+//       engine::Until ready{[&] { return done; }};
+//       co_await ready;
+//
+// g++ 12 destroys the temporaries of a co_await expression twice, so
+// awaitables that own anything (a condition's captures) are made in a
+// statement of their own and awaited by name; awaiting a temporary Until
+// does not compile.
 //       co_await operation;          // anything with bool IsDone() const
 //       co_await OtherRoutine();     // runs it to the end first
 //   }
@@ -26,6 +32,8 @@ struct RealSeconds {
     float value;
 };
 struct Until {
+    template <typename F>
+    explicit Until(F&& f) : condition(std::forward<F>(f)) {}
     std::function<bool()> condition;
 };
 
@@ -70,7 +78,8 @@ public:
         Suspend await_transform(NextFrame);
         Suspend await_transform(Seconds s);
         Suspend await_transform(RealSeconds s);
-        Suspend await_transform(Until u);
+        Suspend await_transform(Until& u);
+        Suspend await_transform(Until&& u) = delete;  // name it first (see above)
         Suspend await_transform(Routine&& nested);
 
         template <Pollable T>

@@ -30,7 +30,8 @@ engine::Routine Steps(std::vector<std::string>& log, std::shared_ptr<Operation> 
     log.push_back("next f" + std::to_string(engine::Time::FrameCount()));
     co_await engine::Seconds{0.5f};
     log.push_back("half second f" + std::to_string(engine::Time::FrameCount()));
-    co_await engine::Until{[&flag] { return flag; }};
+    engine::Until flagSet{[&flag] { return flag; }};
+    co_await flagSet;
     log.push_back("flag");
     auto same = co_await op;
     log.push_back(same == op ? "op" : "other op");
@@ -109,4 +110,29 @@ TEST(Routines, AnErrorEndsTheRoutineAndIsLogged) {
     EXPECT_EQ(reached, 1);
     EXPECT_TRUE(hw.Log().Contains("routine failed"));
     EXPECT_EQ(hw.World().RoutineCount(), 0u);
+}
+
+namespace {
+
+engine::Routine WaitOnShared(std::shared_ptr<Operation> op, int& resumed) {
+    engine::Until ready{[op] { return op->done; }};
+    co_await ready;
+    ++resumed;
+}
+
+}  // namespace
+
+TEST(Routines, UntilWithACapturingConditionOwnsItsCaptureOnce) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    HeadlessWorld hw;
+    auto& owner = hw.World().CreateRoot("n").AddComponent<Recorder>(j, "r");
+    auto op = std::make_shared<Operation>();
+    int resumed = 0;
+    owner.StartRoutine(WaitOnShared(op, resumed));
+    hw.Frames(2);
+    EXPECT_EQ(resumed, 0);
+    op->done = true;
+    hw.Frames(1);
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(op.use_count(), 1) << "the routine let go of its capture exactly once";
 }
