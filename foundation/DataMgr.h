@@ -5,6 +5,8 @@
 // the last CR is a row of its own), cells end at every comma, and quotes are
 // ordinary characters. Nothing is trimmed.
 
+#include "foundation/DataMgrScenes.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,7 +15,8 @@
 using CsvRow = std::vector<std::string>;
 using CsvTable = std::vector<CsvRow>;
 
-class DataMgr {
+// Tables here; scene loading and device fitting come from DataMgrScenes.
+class DataMgr : public DataMgrScenes {
 public:
     // `name` is a resource path without extension ("Common/CSV/Common_Level").
     // Raises std::runtime_error when there is no such resource.
