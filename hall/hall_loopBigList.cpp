@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 
@@ -27,6 +28,10 @@ namespace {
 constexpr const char* kHighlightState = "uieffect_highlight";
 const engine::Color kIslandOpen = engine::Color::FromBytes(255, 255, 255);
 const engine::Color kIslandClosed = engine::Color::FromBytes(20, 20, 20);
+// The closed tints are dark, so a closed card's title turns light to stay readable.
+const engine::Color kClosedTitle = engine::Color::FromBytes(245, 232, 210);
+// The card's title texts; a card template may leave either out.
+constexpr const char* kTitleNodes[] = {"chapter", "name"};
 
 engine::Node& Instantiate(std::string_view path, engine::Node& parent) {
     engine::Node* made = engine::InstantiateTemplate(parent.GetWorld(), path, &parent);
@@ -72,6 +77,12 @@ void hall_loopBigList::Awake() {
         engine::Node& card = Instantiate(haveNumbered ? numbered : "Pub_Hall/Islands/islandlevelCard1", content);
         HallUi::OnClick(card, *this, [this, i] { OnCardTap(i); });
         HallUi::OnClick(HallUi::Need(card, "unlocked/gift_unlocked"), *this, [this, i] { OnGiftTap(i); });
+        for (const char* name : kTitleNodes) {
+            engine::Node* node = card.Find(name);
+            if (auto* text = node ? node->GetComponent<engine::ui::Text>() : nullptr) {
+                titles_.push_back({bigBtnList.size(), text, text->GetColor()});
+            }
+        }
         bigBtnList.emplace_back(&card);
     }
 }
@@ -120,6 +131,7 @@ void hall_loopBigList::unLock(const std::map<int, int>& bigLevelStars) {
             locked.SetActive(true);
             Tint(card, ClosedColor(i));
             Tint(picture, kIslandClosed);
+            TintTitles(i, false);
             HallUi::SetText(HallUi::Need(locked, "starNum_locked"), std::to_string(std::max(0, big.UnLockStars - total)));
             continue;
         }
@@ -127,6 +139,7 @@ void hall_loopBigList::unLock(const std::map<int, int>& bigLevelStars) {
         locked.SetActive(false);
         Tint(card, OpenColor(i));
         Tint(picture, kIslandOpen);
+        TintTitles(i, true);
         HallUi::SetText(HallUi::Need(unlocked, "Slider/Fill Area/starNum"),
                         std::to_string(LevelDataMgr::GetBigLevelStars(island)) + "/" + std::to_string(big.AllStars));
         if (engine::Prefs::Has(IslandOpenedKey(static_cast<int>(i)))) HallUi::Need(unlocked, "Text/new").SetActive(false);
@@ -135,6 +148,13 @@ void hall_loopBigList::unLock(const std::map<int, int>& bigLevelStars) {
         unLockReward(card, gift == bigLevelStars.end() ? 0 : gift->second);
     }
     Highlight();
+}
+
+void hall_loopBigList::TintTitles(size_t card, bool open) {
+    for (const CardTitle& title : titles_) {
+        if (title.card != card) continue;
+        if (auto* text = title.text.TryGet()) text->SetColor(open ? title.open : kClosedTitle);
+    }
 }
 
 void hall_loopBigList::Highlight() {

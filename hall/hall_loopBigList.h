@@ -18,7 +18,8 @@ namespace engine {
 class Node;
 namespace ui {
 class ScrollRect;
-}
+class Text;
+}  // namespace ui
 }  // namespace engine
 
 class hallMgr;
@@ -69,5 +70,14 @@ private:
     void OnGiftTap(int index);
     void Highlight();
     void CloseRewardMenu();
+    void TintTitles(size_t card, bool open);
     hall_loopList* Pages() const;
+
+    // A card's chapter number or name with the colour its template gives it.
+    struct CardTitle {
+        size_t card = 0;
+        engine::Ref<engine::ui::Text> text;
+        engine::Color open;
+    };
+    std::vector<CardTitle> titles_;
 };

@@ -8,8 +8,12 @@
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 using hall_test::HallFixture;
 using hall_test::User;
@@ -24,6 +28,16 @@ User WithStars(int stars) {
     User user = HallFixture::DefaultUser();
     for (int level = 0; stars > 0; ++level, stars -= 3) user.levels[static_cast<size_t>(level)] = {1, 10, std::min(3, stars)};
     return user;
+}
+
+// Contrast of two colours by relative luminance (1 = none, 21 = black on white).
+float Contrast(engine::Color a, engine::Color b) {
+    auto luminance = [](engine::Color c) {
+        auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
 }  // namespace
@@ -125,4 +139,19 @@ TEST_F(HallFixture, TheLastPlayedIslandIsHighlighted) {
     OpenLobby();
     EXPECT_EQ(hw_.Get(Card(2)).GetComponent<engine::anim::Animator>()->CurrentState(), "uieffect_highlight");
     EXPECT_NE(hw_.Get(Card(1)).GetComponent<engine::anim::Animator>()->CurrentState(), "uieffect_highlight");
+}
+
+TEST_F(HallFixture, EveryIslandTitleStaysReadableOnItsCardOpenOrClosed) {
+    OpenLobby(WithStars(30));  // islands 1 and 2 open, 3 to 8 closed
+    for (int island = 1; island <= 8; ++island) {
+        SCOPED_TRACE(island);
+        const engine::Color card = hw_.Get(Card(island)).GetComponent<engine::ui::Image>()->GetColor();
+        for (const char* title : {"/chapter", "/name"}) {
+            const engine::Color text = hw_.Get(Card(island) + title).GetComponent<engine::ui::Text>()->GetColor();
+            EXPECT_GE(Contrast(text, card), 4.5f) << title;
+        }
+    }
+    // A closed island's picture is still dimmed.
+    const engine::Color picture = hw_.Get(Card(3) + "/Island").GetComponent<engine::ui::Image>()->GetColor();
+    EXPECT_LT(picture.r, 0.2f);
 }
