@@ -1,5 +1,6 @@
 #include "hall/HallUi.h"
 
+#include "platform/assets/Resources.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -13,6 +14,12 @@ engine::Node& Need(const engine::Node& from, std::string_view path) {
     engine::Node* node = from.Find(path);
     if (!node) throw std::runtime_error("hall: " + from.Path() + " has no child \"" + std::string(path) + "\"");
     return *node;
+}
+
+engine::Node& Instantiate(std::string_view path, engine::Node& parent) {
+    engine::Node* made = engine::InstantiateTemplate(parent.GetWorld(), path, &parent);
+    if (!made) throw std::runtime_error("hall: missing template " + std::string(path));
+    return *made;
 }
 
 engine::ui::Button& OnClick(engine::Node& node, engine::Component& owner, std::function<void()> handler) {

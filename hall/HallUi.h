@@ -30,6 +30,10 @@ T& NeedComponent(const engine::Node& from, std::string_view path) {
     return *component;
 }
 
+// A copy of the template at `path` under `parent`, named after the path's
+// last segment; raises std::runtime_error when the template is missing.
+engine::Node& Instantiate(std::string_view path, engine::Node& parent);
+
 // Adds a click handler to the node's button (adding a button when it has
 // none). The handler runs only while `owner` is alive.
 engine::ui::Button& OnClick(engine::Node& node, engine::Component& owner, std::function<void()> handler);

@@ -33,12 +33,6 @@ const engine::Color kClosedTitle = engine::Color::FromBytes(245, 232, 210);
 // The card's title texts; a card template may leave either out.
 constexpr const char* kTitleNodes[] = {"chapter", "name"};
 
-engine::Node& Instantiate(std::string_view path, engine::Node& parent) {
-    engine::Node* made = engine::InstantiateTemplate(parent.GetWorld(), path, &parent);
-    if (!made) throw std::runtime_error("hall: missing template " + std::string(path));
-    return *made;
-}
-
 void Tint(engine::Node& node, engine::Color colour) {
     if (auto* image = node.GetComponent<engine::ui::Image>()) image->SetColor(colour);
 }
@@ -64,7 +58,7 @@ void hall_loopBigList::Awake() {
     bigLevelMenu = &HallUi::Need(self, "bigLevel");
     levelScrollRect = &HallUi::NeedComponent<engine::ui::ScrollRect>(self, "bigLevel");
 
-    engine::Node& pages = Instantiate("Hall/UI/smallLevel", self);
+    engine::Node& pages = HallUi::Instantiate("Hall/UI/smallLevel", self);
     pages.SetName("smallLevel");
     smallLevelMenu = &pages;
 
@@ -74,7 +68,7 @@ void hall_loopBigList::Awake() {
     for (int i = 0; i < LevelDataMgr::GetBigLevelNum(); ++i) {
         const std::string numbered = "Pub_Hall/Islands/islandlevelCard" + std::to_string(i + 1);
         const bool haveNumbered = engine::Resources::Get().LoadTemplate(numbered) != nullptr;
-        engine::Node& card = Instantiate(haveNumbered ? numbered : "Pub_Hall/Islands/islandlevelCard1", content);
+        engine::Node& card = HallUi::Instantiate(haveNumbered ? numbered : "Pub_Hall/Islands/islandlevelCard1", content);
         HallUi::OnClick(card, *this, [this, i] { OnCardTap(i); });
         HallUi::OnClick(HallUi::Need(card, "unlocked/gift_unlocked"), *this, [this, i] { OnGiftTap(i); });
         for (const char* name : kTitleNodes) {
@@ -90,7 +84,7 @@ void hall_loopBigList::Awake() {
 void hall_loopBigList::Start() { setPos(); }
 
 void hall_loopBigList::initBigReward() {
-    engine::Node& menu = Instantiate("Pub_Hall/islandrewardMenu", GetNode());
+    engine::Node& menu = HallUi::Instantiate("Pub_Hall/islandrewardMenu", GetNode());
     bigRewardMenu = &menu;
     bigRewardBG = &HallUi::Need(menu, "BG");
     HallUi::OnClick(HallUi::Need(*bigRewardBG, "confirmrewardBtn"), *this, [this] {

@@ -9,7 +9,6 @@
 #include "hall/hall_loopBigList.h"
 #include "hall/hall_novice.h"
 #include "platform/anim/Tween.h"
-#include "platform/assets/Resources.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/Image.h"
@@ -22,19 +21,13 @@
 namespace {
 
 const engine::Color kLockedTint = engine::Color::FromBytes(85, 85, 85);
+const engine::Color kOpenTint = engine::Color::FromBytes(255, 255, 255);
 // Room below level 1 for the chapter-name plaque; pages stack above it.
 constexpr float kPagesBottom = 260.0f;
 
 float PageHeight(const engine::Node& page) {
     const auto* rect = engine::ui::RectTransform::Of(page);
     return rect ? rect->Size().y : 0.0f;
-}
-const engine::Color kOpenTint = engine::Color::FromBytes(255, 255, 255);
-
-engine::Node& Instantiate(std::string_view path, engine::Node& parent) {
-    engine::Node* made = engine::InstantiateTemplate(parent.GetWorld(), path, &parent);
-    if (!made) throw std::runtime_error("hall: missing template " + std::string(path));
-    return *made;
 }
 
 }  // namespace
@@ -53,14 +46,14 @@ void hall_loopList::Awake() {
     });
     self.SetActive(false);
     for (int i = 0; i < 3; ++i) createList();
-    userPos = &Instantiate("Pub_Hall/hereIcon", self);
+    userPos = &HallUi::Instantiate("Pub_Hall/hereIcon", self);
     // The back button stays reachable above the marker.
     back.SetAsLastSibling();
 }
 
 void hall_loopList::createList() {
     engine::Node& list = HallUi::Need(GetNode(), "ListContainer/List");
-    engine::Node& page = Instantiate("Hall/prefabs/smallLevelItem", list);
+    engine::Node& page = HallUi::Instantiate("Hall/prefabs/smallLevelItem", list);
     // Level 1 sits at the bottom, so each new page goes above the last.
     if (auto* rect = engine::ui::RectTransform::Of(page)) {
         rect->SetAnchoredPosition({0.0f, kPagesBottom + static_cast<float>(pageList.size()) * PageHeight(page)});
