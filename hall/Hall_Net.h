@@ -15,6 +15,22 @@
 
 namespace Hall_Net {
 
+// A reply: the server's envelope (code 1 success, `msg` for the player)
+// around the endpoint's `data`.
+template <typename Data>
+struct Reply {
+    int code = 0;
+    std::string msg;
+    Data data{};
+
+    void ReadJson(const engine::json::Json& j) {
+        using engine::json::Field;
+        Field(j, "code", code);
+        Field(j, "msg", msg);
+        Field(j, "data", data);
+    }
+};
+
 struct Game_Type_Data {
     int id = 0;
     std::string game_name;
@@ -61,32 +77,6 @@ struct Get_User_Data {
     void ReadJson(const engine::json::Json& j);
 };
 
-struct Hall_Get_User {
-    int code = 0;
-    std::string msg;
-    Get_User_Data data;
-
-    void ReadJson(const engine::json::Json& j) {
-        using engine::json::Field;
-        Field(j, "code", code);
-        Field(j, "msg", msg);
-        Field(j, "data", data);
-    }
-};
-
-struct Get_Rank_Level {
-    int code = 0;
-    std::string msg;
-    std::vector<Rank_Level_Data> data;
-
-    void ReadJson(const engine::json::Json& j) {
-        using engine::json::Field;
-        Field(j, "code", code);
-        Field(j, "msg", msg);
-        Field(j, "data", data);
-    }
-};
-
 struct User_Health_Data {
     int health = 0;
     int time_wait = 0;  // Unix seconds of the next heart; 0 = none pending
@@ -98,37 +88,16 @@ struct User_Health_Data {
     }
 };
 
-struct Get_User_Health {
-    int code = 0;
-    std::string msg;
-    User_Health_Data data;
-
-    void ReadJson(const engine::json::Json& j) {
-        using engine::json::Field;
-        Field(j, "code", code);
-        Field(j, "msg", msg);
-        Field(j, "data", data);
-    }
-};
-
 struct Start_Game_Data {
     int health = 0;  // hearts after the start
 
     void ReadJson(const engine::json::Json& j) { engine::json::Field(j, "health", health); }
 };
 
-struct Get_Start_Game {
-    int code = 0;
-    std::string msg;
-    Start_Game_Data data;
-
-    void ReadJson(const engine::json::Json& j) {
-        using engine::json::Field;
-        Field(j, "code", code);
-        Field(j, "msg", msg);
-        Field(j, "data", data);
-    }
-};
+using Hall_Get_User = Reply<Get_User_Data>;
+using Get_Rank_Level = Reply<std::vector<Rank_Level_Data>>;
+using Get_User_Health = Reply<User_Health_Data>;
+using Get_Start_Game = Reply<Start_Game_Data>;
 
 // The rename and registration reply; the user card and the level pages'
 // marker read it.
