@@ -93,17 +93,15 @@ void hall_frameMenu::UpdateHealth() {
 
 void hall_frameMenu::SetHearts(int health) { topTextList[0]->SetText(std::to_string(health) + "/30"); }
 
-void hall_frameMenu::setTopData(const Hall_Net::Get_User_Data& data) {
-    SetHearts(data.health);
-    topTextList[1]->SetText(std::to_string(data.coin));
-    topTextList[2]->SetText(std::to_string(data.diamond));
+void hall_frameMenu::SetTotals(int health, int coin, int diamond) {
+    SetHearts(health);
+    topTextList[1]->SetText(std::to_string(coin));
+    topTextList[2]->SetText(std::to_string(diamond));
 }
 
-void hall_frameMenu::setTopData(const Hall_Net::User_Gold_Data& data) {
-    SetHearts(data.health);
-    topTextList[1]->SetText(std::to_string(data.coin));
-    topTextList[2]->SetText(std::to_string(data.diamond));
-}
+void hall_frameMenu::setTopData(const Hall_Net::Get_User_Data& data) { SetTotals(data.health, data.coin, data.diamond); }
+
+void hall_frameMenu::setTopData(const Hall_Net::User_Gold_Data& data) { SetTotals(data.health, data.coin, data.diamond); }
 
 void hall_frameMenu::setHealth(const Hall_Net::User_Health_Data& data) {
     SetHearts(data.health);

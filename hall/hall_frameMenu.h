@@ -66,6 +66,7 @@ private:
     void initBtn();
     void SelectTab(int tab);
     void SetHearts(int health);
+    void SetTotals(int health, int coin, int diamond);
 
     std::array<engine::Ref<engine::ui::Button>, 3> tabs_;
     double lastOverdueRequest_ = -1.0e9;
