@@ -141,8 +141,15 @@ void AnimationMgr::ToastTip(engine::Node* canvas, const std::string& str) {
     if (!layer) return;
     auto* menu = layer->GetComponent<common_toastMenu>();
     if (!menu) {
-        menu = &layer->AddComponent<common_toastMenu>();
-        menu->initMenu();
+        auto& made = layer->AddComponent<common_toastMenu>();
+        // A layer from a damaged template shows nothing (logged) rather than
+        // throwing into the caller's reply handling; the half-made queue goes
+        // so that it cannot fail again on every later frame.
+        if (!engine::Guard("toast layer", [&] { made.initMenu(); })) {
+            layer->GetWorld().Destroy(made);
+            return;
+        }
+        menu = &made;
     }
     menu->addStr(str);
 }
@@ -155,8 +162,12 @@ void AnimationMgr::OpenTip(engine::Node* canvas, bool isAlone, bool isJumpScene,
     if (!alert) return;
     auto* tip = alert->GetComponent<common_alertTip>();
     if (!tip) tip = &alert->AddComponent<common_alertTip>();
-    tip->openAlertTipMenu(isAlone, isJumpScene, titleStr, str, std::move(successCall), std::move(failCall));
-    alert->SetAsLastSibling();
+    // An alert from a damaged template stays shut (logged) rather than
+    // throwing into the caller's reply handling.
+    const bool opened = engine::Guard("alert", [&] {
+        tip->openAlertTipMenu(isAlone, isJumpScene, titleStr, str, std::move(successCall), std::move(failCall));
+    });
+    if (opened) alert->SetAsLastSibling();
 }
 
 void AnimationMgr::SettlementAward(engine::Node* canvas, engine::Vec3 healthPos, engine::Vec3 goldPos,

@@ -5,7 +5,8 @@
 // optional. Positions are world positions.
 //
 // Host: the canvas node given, else the scene object "TopCanvas", else
-// "Canvas"; without one the popup operations do nothing.
+// "Canvas"; without one the popup operations do nothing. A popup whose
+// template lacks a part it needs is logged and not shown; nothing throws.
 
 #include "platform/assets/Sprite.h"
 #include "platform/core/Math.h"

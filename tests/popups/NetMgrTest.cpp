@@ -142,3 +142,40 @@ TEST_F(NetMgrTest, ACallerGetsItsButtonsBackAfterAnUnreadableReply) {
 
 }  // namespace
 }  // namespace popups_test
+
+namespace popups_test {
+namespace {
+
+// A host whose popup layers were made from damaged templates: the reply
+// checker still answers (and its caller goes on) with an error line instead
+// of an exception thrown into the caller's reply handling.
+TEST_F(NetMgrTest, DamagedPopupLayersAreLoggedAndTheCheckerStillAnswers) {
+    struct Case {
+        const char* name;
+        const char* layer;  // made empty under the host, so the template's children are missing
+        ReplyText reply;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"toast layer without its view", "toastMenu", R"({"code":0,"msg":"钻石不足"})", "toastTip"},
+        {"alert without its panel", "Alert", kNetworkFailure, "BG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetMgr::CallBack::ResetProcessState();
+        World().LoadScene("Other");
+        Frames(1);
+        Host()->AddChild(c.layer);
+        hw.Log().Clear();
+        bool result = true;
+        EXPECT_NO_THROW(result = NetMgr::CallBack::IsNoError(c.reply));
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(hw.Log().Contains(c.logged));
+        // The next second of frames must not keep failing on the same layer.
+        Seconds(2.0f);
+        EXPECT_LE(hw.Log().Count(engine::LogLevel::Error), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace popups_test
