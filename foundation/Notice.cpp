@@ -2,6 +2,7 @@
 
 #include "foundation/AnimationMgr.h"
 #include "foundation/Toast.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
@@ -40,12 +41,22 @@ engine::Node* Copy(engine::Node* parent, ResMgr::Prefab& prefab, const std::stri
     return &parent->GetWorld().Instantiate(*prefab, parent);
 }
 
-engine::Node* MakeAlert(engine::Node* parent, const std::string& title, const std::string& content) {
+// Runs `fill` on a fresh copy. A copy its template cannot fill (a missing
+// part) is logged and removed again: a half-made alert would block the
+// screen without a working button, and the caller's flow goes on.
+void Fill(engine::Node& copy, const char* what, const std::function<void(engine::Node&)>& fill) {
+    if (!engine::Guard(what, [&] { fill(copy); })) copy.GetWorld().Destroy(copy);
+}
+
+void ShowAlert(engine::Node* parent, const std::string& title, const std::string& content,
+               const std::function<void(engine::Node&)>& buttons) {
     engine::Node* alert = Copy(parent, Notice::MB::AlertGo, AnimationMgr::kAlertPath);
-    if (!alert) return nullptr;
-    SetText(*alert, "BG/title", title);
-    SetText(*alert, "BG/tipText", content);
-    return alert;
+    if (!alert) return;
+    Fill(*alert, "notice alert", [&](engine::Node& a) {
+        SetText(a, "BG/title", title);
+        SetText(a, "BG/tipText", content);
+        buttons(a);
+    });
 }
 
 // Binds `press` to the button at `path`; a template without it is left unbound.
@@ -88,37 +99,39 @@ void Notice::ShowTwoButtonAlert(engine::Node* parent, const std::string& title, 
 void Notice::MB::ShowToast(engine::Node* parent, const std::string& content) {
     engine::Node* toast = Copy(parent, ToastGo, AnimationMgr::kToastPath);
     if (!toast) return;
-    SetText(*toast, "toastTip/Text", content);
-    Need(*toast, "toastTip").AddComponent<Toast>();
+    Fill(*toast, "notice toast", [&](engine::Node& t) {
+        SetText(t, "toastTip/Text", content);
+        Need(t, "toastTip").AddComponent<Toast>();
+    });
 }
 
 void Notice::MB::ShowOneButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
                                     Call callback) {
-    engine::Node* alert = MakeAlert(parent, title, content);
-    if (!alert) return;
-    Need(*alert, "BG/Button_oneButton").SetActive(true);
-    Need(*alert, "BG/Button_twoButton").SetActive(false);
-    Bind(*alert, "BG/Button_oneButton", Closing(std::move(callback)));
+    ShowAlert(parent, title, content, [&](engine::Node& alert) {
+        Need(alert, "BG/Button_oneButton").SetActive(true);
+        Need(alert, "BG/Button_twoButton").SetActive(false);
+        Bind(alert, "BG/Button_oneButton", Closing(std::move(callback)));
+    });
 }
 
 void Notice::MB::ShowOneButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
                                     AlertCall callback) {
-    engine::Node* alert = MakeAlert(parent, title, content);
-    if (!alert) return;
-    Need(*alert, "BG/Button_oneButton").SetActive(true);
-    Need(*alert, "BG/Button_twoButton").SetActive(false);
-    Bind(*alert, "BG/Button_oneButton", [callback = std::move(callback)](engine::Node& a) {
-        if (callback) callback(a);
+    ShowAlert(parent, title, content, [&](engine::Node& alert) {
+        Need(alert, "BG/Button_oneButton").SetActive(true);
+        Need(alert, "BG/Button_twoButton").SetActive(false);
+        Bind(alert, "BG/Button_oneButton", [callback = std::move(callback)](engine::Node& a) {
+            if (callback) callback(a);
+        });
     });
 }
 
 void Notice::MB::ShowTwoButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
                                     Call cancelCallback, Call confirmCallback) {
-    engine::Node* alert = MakeAlert(parent, title, content);
-    if (!alert) return;
-    Need(*alert, "BG/Button_oneButton").SetActive(false);
-    Bind(*alert, "BG/Button_twoButton/Button_confirm", Closing(std::move(confirmCallback)));
-    Bind(*alert, "BG/Button_twoButton/Button_cancel", Closing(std::move(cancelCallback)));
+    ShowAlert(parent, title, content, [&](engine::Node& alert) {
+        Need(alert, "BG/Button_oneButton").SetActive(false);
+        Bind(alert, "BG/Button_twoButton/Button_confirm", Closing(std::move(confirmCallback)));
+        Bind(alert, "BG/Button_twoButton/Button_cancel", Closing(std::move(cancelCallback)));
+    });
 }
 
 void Notice::MB::ResetProcessState() {

@@ -32,8 +32,8 @@ public:
     static void ShowTwoButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
                                    Call cancelCallback, Call confirmCallback);
 
-    // Does the work; a missing child path of a template raises
-    // std::runtime_error at that step.
+    // Does the work. A template missing a part it needs is logged and its
+    // copy removed; nothing raises.
     class MB {
     public:
         static inline ResMgr::Prefab AlertGo;

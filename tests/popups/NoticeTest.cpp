@@ -92,3 +92,45 @@ TEST_F(NoticeTest, AlertButtonsCallOnlyTheirOwnCallback) {
 
 }  // namespace
 }  // namespace popups_test
+
+namespace popups_test {
+namespace {
+
+// A notice whose template lacks a part leaves nothing on screen (no alert
+// without working buttons) and throws nothing into the caller's flow.
+TEST_F(NoticeTest, ADamagedTemplateIsLoggedAndLeavesNoHalfMadeCopy) {
+    struct Case {
+        const char* name;
+        nlohmann::json alert;
+        nlohmann::json toast;
+        std::function<void(engine::Node*)> show;
+        const char* copyName;
+        const char* logged;
+    };
+    const nlohmann::json bareAlert = {{"name", "Alert"}, {"children", {{{"name", "BG"}}}}};
+    const nlohmann::json bareToast = {{"name", "toastMenu"}};
+    const std::vector<Case> cases = {
+        {"toast without its text", nullptr, bareToast, [](engine::Node* host) { Notice::ShowToast(host, "x"); },
+         "toastMenu", "toastTip/Text"},
+        {"one-button alert without a title", bareAlert, nullptr,
+         [](engine::Node* host) { Notice::ShowOneButtonAlert(host, "t", "c", Notice::Call{}); }, "Alert", "BG/title"},
+        {"two-button alert without a title", bareAlert, nullptr,
+         [](engine::Node* host) { Notice::ShowTwoButtonAlert(host, "t", "c", nullptr, nullptr); }, "Alert",
+         "BG/title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Notice::MB::ResetProcessState();
+        if (!c.alert.is_null()) Notice::MB::AlertGo = std::make_shared<const nlohmann::json>(c.alert);
+        if (!c.toast.is_null()) Notice::MB::ToastGo = std::make_shared<const nlohmann::json>(c.toast);
+        hw.Log().Clear();
+        EXPECT_NO_THROW(c.show(canvas));
+        Frames(1);
+        EXPECT_TRUE(Copies(c.copyName).empty());
+        EXPECT_TRUE(hw.Log().Contains(c.logged));
+    }
+    Notice::MB::ResetProcessState();
+}
+
+}  // namespace
+}  // namespace popups_test
