@@ -87,12 +87,20 @@ void SdlRenderer::FlushTriangles(SDL_Texture* texture) {
 }
 
 void SdlRenderer::DrawQuad(const AxisQuad& quad, const Texture* source, SDL_Texture* texture) {
-    const SDL_FRect dst{quad.min.x, quad.min.y, quad.max.x - quad.min.x, quad.max.y - quad.min.y};
+    // Each edge is rounded on its own: SDL would truncate a float rect's
+    // position and size separately, so quads sharing an edge (the slices of a
+    // nine-slice image under a fractional scale) could miss a pixel between them.
+    const int left = static_cast<int>(std::lround(quad.min.x));
+    const int top = static_cast<int>(std::lround(quad.min.y));
+    const int right = static_cast<int>(std::lround(quad.max.x));
+    const int bottom = static_cast<int>(std::lround(quad.max.y));
+    if (right <= left || bottom <= top) return;
+    const SDL_Rect dst{left, top, right - left, bottom - top};
     const Uint8 r = ToByte(quad.color.r), g = ToByte(quad.color.g), b = ToByte(quad.color.b);
     const Uint8 a = ToByte(quad.color.a);
     if (!texture) {
         SDL_SetRenderDrawColor(renderer_, r, g, b, a);
-        SDL_RenderFillRectF(renderer_, &dst);
+        SDL_RenderFillRect(renderer_, &dst);
         return;
     }
     const float w = static_cast<float>(source->Width());
@@ -110,9 +118,9 @@ void SdlRenderer::DrawQuad(const AxisQuad& quad, const Texture* source, SDL_Text
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
     if (flip == 0) {
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
     } else {
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
 }
 

@@ -1,6 +1,8 @@
 // Offscreen rendering of UI trees: what lands on which pixel.
 #include "platform/anim/AnimComponents.h"
+#include "platform/core/Node.h"
 #include "platform/sdl/OffscreenTarget.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiComponents.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -187,6 +189,39 @@ TEST_F(OffscreenRenderTest, ScreenshotWritesAPngOfTheScreenSize) {
 
     EXPECT_FALSE(engine::sdl::SaveScreenshot(world.World(), reused, world.DataDir() / "no/such/dir/x.png", error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+TEST_F(OffscreenRenderTest, SlicedImageUnderAFractionalScaleHasNoSeams) {
+    // A white nine-slice panel: every pixel inside it must be white, however
+    // the slice edges fall between pixels.
+    auto texture = std::make_shared<engine::Texture>(30, 30);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) texture->SetPixel(x, y, {1.0f, 1.0f, 1.0f, 1.0f});
+    }
+    auto sprite = engine::Sprite::FromTexture(texture, "panel");
+    sprite->border = {10, 10, 10, 10};
+    for (const float scale : {0.75f, 0.6f, 1.3f}) {
+        SCOPED_TRACE(scale);
+        for (auto* root : world.World().Roots()) world.World().Destroy(*root);
+        world.Frames(1);
+        world.World().Instantiate(
+            Canvas({Box("panel", {{"size", {301.3, 203.7}}, {"at", {10.4, -7.3}}}, "#ffffff")}), nullptr);
+        engine::Node* node = world.World().Find("Canvas/panel");
+        ASSERT_NE(node, nullptr);
+        node->SetLocalScale({scale, scale, 1.0f});
+        auto* image = node->GetComponent<engine::ui::Image>();
+        image->SetSprite(sprite);
+        image->SetType(engine::ui::Image::Type::Sliced);
+        auto& picture = Render();
+        const int cx = 375 + 10, cy = 667 + 7;  // the scale is about the panel's own centre
+        const int halfW = static_cast<int>(301.3f * scale / 2) - 2, halfH = static_cast<int>(203.7f * scale / 2) - 2;
+        for (int x = cx - halfW; x <= cx + halfW; ++x) {
+            for (const int y : {cy - halfH, cy, cy + halfH}) ASSERT_EQ(picture.PixelRgba(x, y), 0xffffffffu) << x << "," << y;
+        }
+        for (int y = cy - halfH; y <= cy + halfH; ++y) {
+            for (const int x : {cx - halfW, cx, cx + halfW}) ASSERT_EQ(picture.PixelRgba(x, y), 0xffffffffu) << x << "," << y;
+        }
+    }
 }
 
 }  // namespace
