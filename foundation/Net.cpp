@@ -3,6 +3,7 @@
 #include "foundation/Debug.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Ref.h"
 #include "platform/core/World.h"
 #include "platform/services/Crypto.h"
 #include "platform/services/HttpClient.h"
@@ -22,7 +23,10 @@ struct ProcessState {
     bool IsDev = false;
     std::string Auth;
     std::string userid;
-    bool isLoading = false;
+    // The pump object; a pump gone (its world ended, or someone destroyed
+    // it) is made again by the next Post rather than leaving the queue
+    // waiting for ever.
+    engine::Ref<Net> pump;
     std::deque<Net::NetHandler> ResList;
     std::unique_ptr<engine::HttpClient> client;
 };
@@ -55,10 +59,9 @@ std::string Origin(const std::string& url) {
 
 void EnsurePump() {
     ProcessState& s = State();
-    if (s.isLoading) return;
-    s.isLoading = true;
+    if (s.pump.Alive()) return;
     engine::World& world = engine::World::Current();
-    world.CreateRoot("Kesh_Net").AddComponent<Net>();
+    s.pump = &world.CreateRoot("Kesh_Net").AddComponent<Net>();
 }
 
 }  // namespace
@@ -134,7 +137,7 @@ void Net::ResetProcessState() {
     s.IsDev = false;
     s.Auth.clear();
     s.userid.clear();
-    s.isLoading = false;
+    s.pump = nullptr;
     s.ResList.clear();
     s.client.reset();
 }

@@ -178,3 +178,21 @@ TEST(NetScrambler, RoundTripsAndRefusesWhatIsNotAScrambledObject) {
     EXPECT_THROW(Net::Unscramble(""), std::runtime_error);
     EXPECT_THROW(Net::Unscramble(Net::Scramble("[1,2]")), std::runtime_error);
 }
+
+TEST_F(NetFixture, APumpThatIsGoneIsMadeAgainByTheNextPost) {
+    Net::Post("/app/a", engine::HttpForm{}, {});
+    hw_.Frames(1);
+    ASSERT_EQ(fake_->Requests().size(), 1u);
+    hw_.World().Destroy(*hw_.Find("Kesh_Net"));
+    hw_.Frames(1);
+    ASSERT_EQ(hw_.Find("Kesh_Net"), nullptr);
+
+    std::string reply;
+    Net::Post("/app/b", engine::HttpForm{}, [&reply](const std::string& r) { reply = r; });
+    hw_.Frames(1);
+    ASSERT_EQ(fake_->Requests().size(), 2u) << "the queue does not wait for a pump that is gone";
+    EXPECT_EQ(fake_->Request(1).url, "https://game.example.com/app/b");
+    fake_->Answer(1, 200, R"({"code":1})");
+    hw_.Frames(1);
+    EXPECT_EQ(reply, R"({"code":1})");
+}
