@@ -81,12 +81,11 @@ void PopupDemo::Start() {
 
 void PopupDemo::ShowAward() {
     engine::Node& canvas = GetNode();
-    engine::Node* popup = ResMgr::GetPrefab(AnimationMgr::kAwardPath)
-                              ? &GetWorld().Instantiate(*ResMgr::GetPrefab(AnimationMgr::kAwardPath), &canvas)
-                              : nullptr;
-    if (!popup) return;
-    popup->SetName("Award");
-    auto& award = popup->AddComponent<common_award>();
+    const ResMgr::Prefab prefab = ResMgr::GetPrefab(AnimationMgr::kAwardPath);
+    if (!prefab) return;
+    engine::Node& popup = GetWorld().Instantiate(*prefab, &canvas);
+    popup.SetName("Award");
+    auto& award = popup.AddComponent<common_award>();
     const auto slot = [&](const char* name) { return canvas.Find(std::string(name) + "/Icon")->Position(); };
     // Totals as the server would send them, without a server: the picture
     // needs no login.
