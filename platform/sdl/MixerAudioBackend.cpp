@@ -71,6 +71,13 @@ std::shared_ptr<MixerAudioBackend::Sound> MixerAudioBackend::SoundFor(const Audi
             decoded_.erase(file);
             return nullptr;
         }
+        // Not one whole sample frame: nothing to hear, and nothing a resample could read.
+        if (chunk->alen < static_cast<Uint32>(2 * channels_)) {
+            Log::Warningf("cannot play {}: it holds no samples", clip.path);
+            Mix_FreeChunk(chunk);
+            decoded_.erase(file);
+            return nullptr;
+        }
         decoded = std::make_shared<Sound>();
         decoded->chunk = chunk;
     }

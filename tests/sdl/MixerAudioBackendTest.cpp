@@ -14,9 +14,9 @@
 
 namespace {
 
-// One second of a 440 Hz tone, 16-bit mono.
-void WriteWav(const std::filesystem::path& file, int rate = 22050) {
-    std::vector<int16_t> samples(rate);
+// One second of a 440 Hz tone, 16-bit mono (or `count` samples of it).
+void WriteWav(const std::filesystem::path& file, int rate = 22050, int count = -1) {
+    std::vector<int16_t> samples(count < 0 ? rate : count);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(8000 * ((i / 25) % 2 ? 1 : -1));
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::ofstream out(file, std::ios::binary);
@@ -44,6 +44,7 @@ protected:
         std::filesystem::create_directories(hw.DataDir() / "sounds/Test");
         WriteWav(hw.DataDir() / "sounds/Test/tone.wav");
         std::ofstream(hw.DataDir() / "sounds/Test/broken.wav") << "RIFF nonsense";
+        WriteWav(hw.DataDir() / "sounds/Test/empty.wav", 22050, 0);
         engine::Resources::Get().AddRoot(hw.DataDir() / "sounds");
         backend = engine::sdl::MixerAudioBackend::Open();
         if (!backend) GTEST_SKIP() << "no audio driver";
@@ -88,6 +89,16 @@ TEST_F(MixerAudioBackendTest, MissingOrBrokenClipsPlayNothing) {
         EXPECT_EQ(backend->Play(broken, {}), 0u);
     }
     EXPECT_FALSE(backend->IsAlive(0));
+}
+
+TEST_F(MixerAudioBackendTest, AClipWithoutSamplesPlaysNothingAtAnyPitch) {
+    auto empty = backend->LoadClip("Test/empty");
+    ASSERT_TRUE(empty);
+    for (const float pitch : {1.0f, 1.5f}) {
+        engine::VoiceSettings settings;
+        settings.pitch = pitch;
+        EXPECT_EQ(backend->Play(empty, settings), 0u) << pitch;
+    }
 }
 
 TEST_F(MixerAudioBackendTest, ManyVoicesAtOnceOpenMoreChannels) {
