@@ -1,13 +1,13 @@
 #include "platform/services/Picture.h"
 
+#include "platform/services/Files.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -50,10 +50,9 @@ std::optional<Picture> Picture::Decode(std::string_view fileBytes) {
 }
 
 std::optional<Picture> Picture::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return Decode(bytes);
+    const auto bytes = Files::ReadFile(path);
+    if (!bytes) return std::nullopt;
+    return Decode(*bytes);
 }
 
 Picture::Picture(int width, int height, std::vector<std::uint8_t> pixels)
