@@ -216,10 +216,14 @@ TEST_F(OffscreenRenderTest, SlicedImageUnderAFractionalScaleHasNoSeams) {
         const int cx = 375 + 10, cy = 667 + 7;  // the scale is about the panel's own centre
         const int halfW = static_cast<int>(301.3f * scale / 2) - 2, halfH = static_cast<int>(203.7f * scale / 2) - 2;
         for (int x = cx - halfW; x <= cx + halfW; ++x) {
-            for (const int y : {cy - halfH, cy, cy + halfH}) ASSERT_EQ(picture.PixelRgba(x, y), 0xffffffffu) << x << "," << y;
+            for (const int y : {cy - halfH, cy, cy + halfH}) {
+                ASSERT_EQ(picture.PixelRgba(x, y), 0xffffffffu) << x << "," << y;
+            }
         }
         for (int y = cy - halfH; y <= cy + halfH; ++y) {
-            for (const int x : {cx - halfW, cx, cx + halfW}) ASSERT_EQ(picture.PixelRgba(x, y), 0xffffffffu) << x << "," << y;
+            for (const int x : {cx - halfW, cx, cx + halfW}) {
+                ASSERT_EQ(picture.PixelRgba(x, y), 0xffffffffu) << x << "," << y;
+            }
         }
     }
 }
