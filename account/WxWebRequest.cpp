@@ -11,16 +11,9 @@ std::unique_ptr<engine::HttpClient>& ClientSlot() {
     return client;
 }
 
-engine::HttpConfig ConfigFromSettings() {
-    engine::HttpConfig config;
-    config.testHost = engine::Settings::String("/server/test_host");
-    config.caBundlePath = engine::Settings::String("/ca_bundle");
-    return config;
-}
-
 engine::HttpClient& Client() {
     auto& client = ClientSlot();
-    if (!client) client = std::make_unique<engine::HttpClient>(ConfigFromSettings());
+    if (!client) client = std::make_unique<engine::HttpClient>(engine::HttpConfig::FromSettings());
     return *client;
 }
 
@@ -48,7 +41,7 @@ engine::Until WxWebRequest::Wait(std::shared_ptr<engine::HttpOperation> op) {
 }
 
 void WxWebRequest::UseTransport(std::unique_ptr<engine::HttpTransport> transport) {
-    ClientSlot() = std::make_unique<engine::HttpClient>(ConfigFromSettings(), std::move(transport));
+    ClientSlot() = std::make_unique<engine::HttpClient>(engine::HttpConfig::FromSettings(), std::move(transport));
 }
 
 void WxWebRequest::ResetProcessState() { ClientSlot().reset(); }

@@ -36,13 +36,6 @@ ProcessState& State() {
     return state;
 }
 
-engine::HttpConfig ConfigFromSettings() {
-    engine::HttpConfig config;
-    config.testHost = engine::Settings::String("/server/test_host");
-    config.caBundlePath = engine::Settings::String("/ca_bundle");
-    return config;
-}
-
 // "scheme://host:port" of a URL, lower-cased; empty when it has none. A URL
 // with user information names no host we trust.
 std::string Origin(const std::string& url) {
@@ -129,7 +122,7 @@ std::string Net::Unscramble(const std::string& text) {
 }
 
 void Net::UseTransport(std::unique_ptr<engine::HttpTransport> transport) {
-    State().client = std::make_unique<engine::HttpClient>(ConfigFromSettings(), std::move(transport));
+    State().client = std::make_unique<engine::HttpClient>(engine::HttpConfig::FromSettings(), std::move(transport));
 }
 
 void Net::ResetProcessState() {
@@ -146,7 +139,7 @@ size_t Net::Queued() { return State().ResList.size(); }
 
 engine::HttpClient& Net::Client() {
     ProcessState& s = State();
-    if (!s.client) s.client = std::make_unique<engine::HttpClient>(ConfigFromSettings());
+    if (!s.client) s.client = std::make_unique<engine::HttpClient>(engine::HttpConfig::FromSettings());
     return *s.client;
 }
 

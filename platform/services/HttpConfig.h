@@ -11,6 +11,9 @@ struct HttpConfig {
     std::string testHost;
     // PEM file of trusted certificates; empty uses the system's store.
     std::string caBundlePath;
+
+    // The app's settings: "/server/test_host" and "/ca_bundle".
+    static HttpConfig FromSettings();
 };
 
 }  // namespace engine
