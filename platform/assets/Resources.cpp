@@ -1,11 +1,10 @@
 #include "platform/assets/Resources.h"
 
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -34,14 +33,6 @@ int ExtensionRank(const fs::path& file, const std::vector<std::string>& extensio
         if (ext == Lower(extensions[i])) return static_cast<int>(i);
     }
     return static_cast<int>(extensions.size());
-}
-
-std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
 }
 
 }  // namespace
@@ -128,7 +119,7 @@ std::optional<std::string> Resources::LoadBytes(std::string_view path,
                                                 const std::vector<std::string>& extensions) const {
     auto file = Resolve(path, extensions);
     if (!file) return std::nullopt;
-    return ReadFile(*file);
+    return ReadFileBytes(*file);
 }
 
 std::shared_ptr<const nlohmann::json> Resources::LoadTemplate(std::string_view path) {

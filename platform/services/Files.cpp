@@ -1,5 +1,6 @@
 #include "platform/services/Files.h"
 
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 
 #include <fcntl.h>
@@ -8,8 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace engine::Files {
 namespace fs = std::filesystem;
@@ -83,13 +82,7 @@ bool WriteAtomic(const fs::path& file, std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+std::optional<std::string> ReadFile(const fs::path& file) { return ReadFileBytes(file); }
 
 bool WriteData(std::string_view name, std::string_view bytes) {
     auto path = DataPath(name);
