@@ -156,34 +156,26 @@ void World::RunFixedSteps() {
     while (clock_.fixedTime + step <= clock_.time + kSlack) {
         clock_.fixedTime += step;
         clock_.inFixedStep = true;
-        const size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = behaviours_[i];
-            if (!c || !c->started_ || c->destroying_ || c->node_->destroying_) continue;
-            CallHook(*c, "FixedUpdate", [c, step] { c->FixedUpdate(static_cast<float>(step)); });
-        }
+        RunBehaviours("FixedUpdate", &Component::FixedUpdate, static_cast<float>(step));
         RunSystems(Phase::FixedStep);
         clock_.inFixedStep = false;
     }
 }
 
-void World::RunUpdates(float dt) {
+// Components enabled during the walk wait for the next frame: the list's
+// length is taken first.
+void World::RunBehaviours(const char* hook, void (Component::*method)(float), float arg) {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
         if (!c || !c->started_ || c->destroying_ || c->node_->destroying_) continue;
-        CallHook(*c, "Update", [c, dt] { c->Update(dt); });
+        CallHook(*c, hook, [c, method, arg] { (c->*method)(arg); });
     }
 }
 
-void World::RunLateUpdates(float dt) {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (!c || !c->started_ || c->destroying_ || c->node_->destroying_) continue;
-        CallHook(*c, "LateUpdate", [c, dt] { c->LateUpdate(dt); });
-    }
-}
+void World::RunUpdates(float dt) { RunBehaviours("Update", &Component::Update, dt); }
+
+void World::RunLateUpdates(float dt) { RunBehaviours("LateUpdate", &Component::LateUpdate, dt); }
 
 // ---------------------------------------------------------------- lifecycle
 

@@ -219,6 +219,7 @@ private:
     void EraseStoppedRoutines();
     template <typename F>
     void CallHook(Component& c, const char* hook, F&& f);
+    void RunBehaviours(const char* hook, void (Component::*method)(float), float arg);
 
     Node& BuildTree(const nlohmann::json& tree, Node* parent);
 
