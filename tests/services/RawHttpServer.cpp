@@ -1,4 +1,5 @@
 #include "tests/services/RawHttpServer.h"
+#include "tests/services/ServicesTestSupport.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,16 +13,7 @@
 namespace engine::test {
 
 RawHttpServer::RawHttpServer() : headFuture_(head_.get_future()) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 1) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("raw HTTP test server cannot listen");
-    }
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(1, port_, "raw HTTP test server cannot listen");
     thread_ = std::thread([this] { Serve(); });
 }
 

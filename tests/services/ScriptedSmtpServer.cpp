@@ -1,4 +1,5 @@
 #include "tests/services/ScriptedSmtpServer.h"
+#include "tests/services/ServicesTestSupport.h"
 
 #include "platform/services/Crypto.h"
 
@@ -76,16 +77,7 @@ private:
 };
 
 ScriptedSmtpServer::ScriptedSmtpServer(SmtpScript script) : script_(std::move(script)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 4) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("SMTP test server cannot listen");
-    }
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(4, port_, "SMTP test server cannot listen");
     thread_ = std::thread([this] { AcceptLoop(); });
 }
 

@@ -36,6 +36,10 @@ private:
 // A loopback port that was free a moment ago and has no listener.
 int UnusedLoopbackPort();
 
+// A socket listening on 127.0.0.1 at a free port (written to `port`);
+// throws `what` when it cannot listen.
+int ListenOnLoopback(int backlog, int& port, const char* what);
+
 std::string ReadWholeFile(const std::filesystem::path& path);
 
 template <typename Client, typename Operation>
