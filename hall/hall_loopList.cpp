@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/TemplateWiring.h"
 #include "platform/ui/Text.h"
 
 #include <sstream>
@@ -35,10 +36,10 @@ float PageHeight(const engine::Node& page) {
 void hall_loopList::Awake() {
     engine::Node& self = GetNode();
     hallMenu = HallUi::HallCanvas().GetComponent<::hallMgr>();
-    levelScrollRect = &HallUi::NeedComponent<engine::ui::ScrollRect>(self, "ListContainer");
-    levelName = &HallUi::NeedComponent<engine::ui::Text>(self, "ListContainer/List/levelName/Text");
-    engine::Node& back = HallUi::Need(self, "backBtn");
-    HallUi::OnClick(back, *this, [this] {
+    levelScrollRect = &engine::ui::NeedComponent<engine::ui::ScrollRect>(self, "ListContainer");
+    levelName = &engine::ui::NeedComponent<engine::ui::Text>(self, "ListContainer/List/levelName/Text");
+    engine::Node& back = engine::ui::NeedChild(self, "backBtn");
+    engine::ui::OnClick(back, *this, [this] {
         GetNode().SetActive(false);
         if (engine::Node* map = GetNode().Parent()) {
             if (auto* bigList = map->GetComponent<hall_loopBigList>()) bigList->openBigLevel();
@@ -52,7 +53,7 @@ void hall_loopList::Awake() {
 }
 
 void hall_loopList::createList() {
-    engine::Node& list = HallUi::Need(GetNode(), "ListContainer/List");
+    engine::Node& list = engine::ui::NeedChild(GetNode(), "ListContainer/List");
     engine::Node& page = HallUi::Instantiate("Hall/prefabs/smallLevelItem", list);
     // Level 1 sits at the bottom, so each new page goes above the last.
     if (auto* rect = engine::ui::RectTransform::Of(page)) {
@@ -60,19 +61,19 @@ void hall_loopList::createList() {
     }
     pageList.emplace_back(&page);
     for (int k = 1; k <= kButtonsPerPage; ++k) {
-        engine::Node& button = HallUi::Need(page, "levelBtn" + std::to_string(k));
+        engine::Node& button = engine::ui::NeedChild(page, "levelBtn" + std::to_string(k));
         BtnData data;
         data.levelBtn = &button;
-        data.starsNode = &HallUi::Need(button, "starsNode");
-        data.lockObject = &HallUi::Need(button, "lock");
-        data.levelText = &HallUi::NeedComponent<engine::ui::Text>(button, "Text");
+        data.starsNode = &engine::ui::NeedChild(button, "starsNode");
+        data.lockObject = &engine::ui::NeedChild(button, "lock");
+        data.levelText = &engine::ui::NeedComponent<engine::ui::Text>(button, "Text");
         for (int j = 0; j < 3; ++j) {
             data.starsList[static_cast<size_t>(j)] =
-                &HallUi::NeedComponent<engine::ui::Image>(*data.starsNode, "stars" + std::to_string(j + 1));
+                &engine::ui::NeedComponent<engine::ui::Image>(*data.starsNode, "stars" + std::to_string(j + 1));
         }
         const size_t index = btnList.size();
         btnList.push_back(std::move(data));
-        HallUi::OnClick(button, *this, [this, index] { OnLevelTap(index); });
+        engine::ui::OnClick(button, *this, [this, index] { OnLevelTap(index); });
     }
 }
 
@@ -207,10 +208,10 @@ void hall_loopList::setUserImage(const Hall_Net::Set_User_Data& data) {
         parts.push_back(value);
     }
     if (parts.size() != 4 || data.usr_avatar->back() == ':') return;
-    engine::Node& character = HallUi::Need(*userPos, "hereIcon_bg/Character");
+    engine::Node& character = engine::ui::NeedChild(*userPos, "hereIcon_bg/Character");
     const char* images[4] = {"Image_Face", "Image_Kit", "Image_Hair", "Image_Body"};
     for (int type = 0; type < 4; ++type) {
-        HallUi::NeedComponent<engine::ui::Image>(character, images[type])
+        engine::ui::NeedComponent<engine::ui::Image>(character, images[type])
             .SetSprite(Hall_DataMgr::GetFaceSprite(type, parts[static_cast<size_t>(type)]));
     }
 }
