@@ -33,7 +33,8 @@ void common_alertTip::initUI() {
 void common_alertTip::initButton() {
     const auto bind = [this](const char* path, void (common_alertTip::*press)()) {
         // A template without this button leaves it out.
-        if (engine::Node* node = menuBG->Find(path)) engine::ui::OnClick(*node, *this, [this, press] { (this->*press)(); });
+        engine::Node* node = menuBG->Find(path);
+        if (node) engine::ui::OnClick(*node, *this, [this, press] { (this->*press)(); });
     };
     bind("Button_oneButton", &common_alertTip::Confirm);
     bind("Button_twoButton/Button_confirm", &common_alertTip::Confirm);

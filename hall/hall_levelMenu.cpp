@@ -30,7 +30,8 @@ void hall_levelMenu::Awake() {
         if (!isLoad) closeSetMenu();
     });
     for (int k = 0; k < 3; ++k) {
-        showIconList[static_cast<size_t>(k)] = &engine::ui::NeedChild(bg, "showLayout/showIcon" + std::to_string(k + 1));
+        const std::string icon = "showLayout/showIcon" + std::to_string(k + 1);
+        showIconList[static_cast<size_t>(k)] = &engine::ui::NeedChild(bg, icon);
     }
     healthIcon = &engine::ui::NeedComponent<engine::ui::Image>(bg, "startBtn/icon");
     curCost = &engine::ui::NeedComponent<engine::ui::Text>(bg, "startBtn/icon/cost");

@@ -96,7 +96,8 @@ void hall_loopBigList::initBigReward() {
         CloseRewardMenu();
     });
     for (int k = 0; k < 3; ++k) {
-        showIconList[static_cast<size_t>(k)] = &engine::ui::NeedChild(*bigRewardBG, "showLayout/showIcon" + std::to_string(k + 1));
+        const std::string icon = "showLayout/showIcon" + std::to_string(k + 1);
+        showIconList[static_cast<size_t>(k)] = &engine::ui::NeedChild(*bigRewardBG, icon);
     }
     menu.SetActive(false);
 }
@@ -127,7 +128,8 @@ void hall_loopBigList::unLock(const std::map<int, int>& bigLevelStars) {
             Tint(card, ClosedColor(i));
             Tint(picture, kIslandClosed);
             TintTitles(i, false);
-            HallUi::SetText(engine::ui::NeedChild(locked, "starNum_locked"), std::to_string(std::max(0, big.UnLockStars - total)));
+            const int missing = std::max(0, big.UnLockStars - total);
+            HallUi::SetText(engine::ui::NeedChild(locked, "starNum_locked"), std::to_string(missing));
             continue;
         }
         unlocked.SetActive(true);
@@ -137,7 +139,9 @@ void hall_loopBigList::unLock(const std::map<int, int>& bigLevelStars) {
         TintTitles(i, true);
         HallUi::SetText(engine::ui::NeedChild(unlocked, "Slider/Fill Area/starNum"),
                         std::to_string(LevelDataMgr::GetBigLevelStars(island)) + "/" + std::to_string(big.AllStars));
-        if (engine::Prefs::Has(IslandOpenedKey(static_cast<int>(i)))) engine::ui::NeedChild(unlocked, "Text/new").SetActive(false);
+        if (engine::Prefs::Has(IslandOpenedKey(static_cast<int>(i)))) {
+            engine::ui::NeedChild(unlocked, "Text/new").SetActive(false);
+        }
         // An island the server's map leaves out has no gift earned yet.
         auto gift = bigLevelStars.find(island);
         unLockReward(card, gift == bigLevelStars.end() ? 0 : gift->second);
@@ -208,7 +212,8 @@ void hall_loopBigList::OnCardTap(int index) {
 
 void hall_loopBigList::OnGiftTap(int index) {
     engine::Node& gift = engine::ui::NeedChild(*bigBtnList.at(static_cast<size_t>(index)), "unlocked/gift_unlocked");
-    if (engine::ui::NeedChild(gift, "gift_locked").ActiveSelf() || engine::ui::NeedChild(gift, "gift_received").ActiveSelf()) return;
+    const bool closed = engine::ui::NeedChild(gift, "gift_locked").ActiveSelf();
+    if (closed || engine::ui::NeedChild(gift, "gift_received").ActiveSelf()) return;
     openBigReward(index);
 }
 
