@@ -17,9 +17,8 @@ void PostStartGame(int gameId, int levelId, Quon::Kesh::Net::Callback callback) 
 }
 
 engine::HttpForm GameEndForm(const GameEnd& end) {
-    engine::HttpForm form;
-    form.Add("game_id", std::to_string(end.game_id));
-    form.Add("level_id", std::to_string(end.level_id));
+    // The end report names its level as the start does, then the result.
+    engine::HttpForm form = StartGameForm(end.game_id, end.level_id);
     form.Add("status", std::to_string(end.status));
     form.Add("score", std::to_string(end.score));
     form.Add("stars", std::to_string(end.stars));
