@@ -17,8 +17,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 
 namespace kesh::app {
 namespace fs = std::filesystem;
@@ -51,10 +51,15 @@ void SetUpAssets() {
 // The message says why a file cannot be read (the OS reason: a folder, no
 // permission, no such file).
 std::unique_ptr<ScriptRunner> LoadScript(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
+    // stdio rather than a stream: a stream throws when it reads a folder.
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
     std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in || in.bad()) {
+    if (in) {
+        char chunk[4096];
+        size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) text.append(chunk, n);
+    }
+    if (!in || std::ferror(in.get())) {
         error = "cannot read script " + file + ": " + std::strerror(errno);
         return nullptr;
     }
