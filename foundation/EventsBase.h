@@ -14,6 +14,7 @@
 #include "foundation/Debug.h"
 #include "foundation/TypeName.h"
 #include "platform/core/Guard.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Ref.h"
 
 #include <fmt/format.h>
@@ -179,6 +180,10 @@ private:
         return static_cast<ListenerList<Args...>*>(DelegateArr[index].get());
     }
 
+    void Clear() {
+        for (auto& slot : DelegateArr) slot.reset();
+    }
+
     template <typename... Args>
     bool AddingListen(size_t index, const EventCallBack<Args...>& callBack) const {
         const ListenerListBase* slot = DelegateArr[index].get();
@@ -213,6 +218,8 @@ private:
     }
 
     std::array<std::unique_ptr<ListenerListBase>, kSlotCount> DelegateArr;
+    // Channels live for the process; tests start each case with none heard.
+    engine::ProcessState::Registration processState_{"event channel", [this] { Clear(); }};
 };
 
 }  // namespace Quon::Kesh

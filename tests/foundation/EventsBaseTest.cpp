@@ -37,7 +37,6 @@ struct Listener {
 class EventsBaseTest : public ::testing::Test {
 protected:
     void SetUp() override { Quon::Kesh::Debug::showLog = true; }
-    void TearDown() override { Quon::Kesh::Debug::showLog = false; }
 
     kesh::test::HeadlessWorld world;
     std::vector<std::string> calls;
