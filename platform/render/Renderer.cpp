@@ -23,7 +23,12 @@ std::shared_ptr<const Sprite> Renderer::ResolveSprite(const std::string& referen
     return SpriteLibrary::Get().Resolve(reference);
 }
 
-float Renderer::Depth() const { return GetNode().Position().z; }
+float Renderer::Depth() const {
+    // The world z alone: a sum of local z, without the xy transform.
+    float z = 0.0f;
+    for (const Node* n = &GetNode(); n; n = n->Parent()) z += n->LocalPosition().z;
+    return z;
+}
 
 void Renderer::Load(const nlohmann::json& fields) {
     const std::string layer = ui::json::ReadString(fields, "sortingLayer");

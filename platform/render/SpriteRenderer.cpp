@@ -32,12 +32,11 @@ void SpriteRenderer::BuildMesh(Mesh& out) {
     } else {
         out.AddQuad(min, max, GetColor(), sprite_->UvMin(), sprite_->UvMax());
     }
-    // Local to world: the node's origin and axes, flipped as asked.
-    const Node& node = GetNode();
-    const Vec2 origin = node.TransformPoint({0.0f, 0.0f});
-    const Vec2 axisX = (node.TransformPoint({1.0f, 0.0f}) - origin) * (flipX_ ? -1.0f : 1.0f);
-    const Vec2 axisY = (node.TransformPoint({0.0f, 1.0f}) - origin) * (flipY_ ? -1.0f : 1.0f);
-    for (ui::UiVertex& v : out.vertices) v.position = origin + axisX * v.position.x + axisY * v.position.y;
+    // Local to world, flipped about the node's origin as asked.
+    const Node::Affine world = GetNode().WorldMatrix();
+    const float fx = flipX_ ? -1.0f : 1.0f;
+    const float fy = flipY_ ? -1.0f : 1.0f;
+    for (ui::UiVertex& v : out.vertices) v.position = world.Apply({v.position.x * fx, v.position.y * fy});
 }
 
 void SpriteRenderer::BuildSliced(Mesh& out, Vec2 min, Vec2 max) const {
