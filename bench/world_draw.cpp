@@ -22,7 +22,7 @@ using engine::render::SpriteRenderer;
 
 class BrickWorld {
 public:
-    BrickWorld() {
+    explicit BrickWorld(bool withSprites) {
         engine::ui::RegisterComponents();
         engine::render::RegisterComponents();
         engine::World& world = hw.World();
@@ -39,16 +39,17 @@ public:
             sprites.push_back(std::move(s));
         }
         engine::Node& game = world.CreateRoot("Game");
+        if (!withSprites) sprites.clear();
         engine::Node& bricks = game.AddChild("BrickBox");
         for (int y = 0; y < 20; ++y) {
             for (int x = 0; x < 12; ++x) {
-                Add(bricks, sprites[static_cast<size_t>((x + y) % 8)], {-3.3f + x * 0.6f, 6.0f - y * 0.3f, 0}, 0);
+                Add(bricks, sprites, static_cast<size_t>((x + y) % 8), {-3.3f + x * 0.6f, 6.0f - y * 0.3f, 0}, 0);
             }
         }
         engine::Node& balls = game.AddChild("BallBox");
-        for (int i = 0; i < 30; ++i) Add(balls, sprites[0], {-3.0f + i * 0.2f, -3.0f, 0}, 2);
+        for (int i = 0; i < 30; ++i) Add(balls, sprites, 0, {-3.0f + i * 0.2f, -3.0f, 0}, 2);
         engine::Node& props = game.AddChild("PropBox");
-        for (int i = 0; i < 30; ++i) Add(props, sprites[7], {-3.0f + i * 0.2f, -1.0f - i * 0.05f, -1}, 1);
+        for (int i = 0; i < 30; ++i) Add(props, sprites, 7, {-3.0f + i * 0.2f, -1.0f - i * 0.05f, -1}, 1);
 
         world.Instantiate(nlohmann::json::parse(R"({"name": "GameCanvas", "components": [
             {"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [750, 1334]}],
@@ -66,19 +67,24 @@ public:
 
 private:
     using Node = engine::Node;
-    static void Add(Node& parent, std::shared_ptr<const engine::Sprite> sprite, engine::Vec3 at, int order) {
+    static void Add(Node& parent, const std::vector<std::shared_ptr<const engine::Sprite>>& sprites, size_t which,
+                    engine::Vec3 at, int order) {
+        if (sprites.empty()) return;
+        const auto& sprite = sprites[which];
         Node& n = parent.AddChild("s");
         n.SetLocalPosition(at);
         auto& r = n.AddComponent<SpriteRenderer>();
-        r.SetSprite(std::move(sprite));
+        r.SetSprite(sprite);
         r.SetSortingOrder(order);
     }
 
     kesh::test::HeadlessWorld hw;
 };
 
+// Argument 1: the 300 sprites; 0: the same frame without them (the top bar
+// alone), so the difference is what the sprites cost.
 void BuildWorldDrawList(benchmark::State& state) {
-    BrickWorld world;
+    BrickWorld world(state.range(0) != 0);
     engine::sdl::SceneDrawer drawer;
     engine::sdl::DrawList list;
     drawer.Build(world.World(), list);
@@ -90,7 +96,7 @@ void BuildWorldDrawList(benchmark::State& state) {
     state.counters["batches"] = static_cast<double>(list.Batches().size());
     state.counters["triangles"] = static_cast<double>(list.TriangleCount());
 }
-BENCHMARK(BuildWorldDrawList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BuildWorldDrawList)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

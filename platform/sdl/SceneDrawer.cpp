@@ -55,10 +55,12 @@ void SceneDrawer::Build(World& world, DrawList& out) {
     // The UI walk's canvas order: sort order, ties in tree order.
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const ui::Canvas* a, const ui::Canvas* b) { return a->SortOrder() < b->SortOrder(); });
-    std::stable_sort(renderers_.begin(), renderers_.end(), [](const Entry& a, const Entry& b) {
+    // The tree order is in the key, so a plain sort keeps it without a buffer.
+    std::sort(renderers_.begin(), renderers_.end(), [](const Entry& a, const Entry& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
-        return a.depth > b.depth;  // farther first
+        if (a.depth != b.depth) return a.depth > b.depth;  // farther first
+        return a.sequence < b.sequence;
     });
 
     DrawRenderers(nullptr, WorldMapping(world), out);
@@ -81,7 +83,8 @@ void SceneDrawer::Collect(Node& node, const ui::Canvas* canvas) {
         if (!c->Enabled() || c->IsDestroying()) continue;
         if (auto* r = dynamic_cast<render::Renderer*>(c)) {
             if (r->GetColor().a > 0.0f) {
-                renderers_.push_back({r, canvas, r->SortingLayer(), r->SortingOrder(), canvas ? 0.0f : r->Depth()});
+                renderers_.push_back({r, canvas, r->SortingLayer(), r->SortingOrder(), canvas ? 0.0f : r->Depth(),
+                                      renderers_.size()});
             }
             continue;
         }

@@ -56,6 +56,7 @@ private:
         int layer;
         int order;
         float depth;  // world z on no canvas; 0 inside one (tree order there)
+        size_t sequence;  // tree order, the last tie-break
     };
 
     void Collect(Node& node, const ui::Canvas* canvas);
