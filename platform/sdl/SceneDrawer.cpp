@@ -74,6 +74,8 @@ void SceneDrawer::Build(World& world, DrawList& out) {
         if (!renderers_.empty()) DrawRenderers(canvas, {canvas->ScaleFactor(), centre}, out);
     }
     for (; next < elements_.size(); ++next) drawElement(elements_[next]);
+    // Nothing of this frame's tree is kept for the next one.
+    renderers_.clear();
     camera_ = nullptr;
 }
 
