@@ -1,6 +1,7 @@
 #include "platform/PlatformComponents.h"
 
 #include "platform/anim/AnimComponents.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/services/AudioSource.h"
 #include "platform/ui/UiComponents.h"
 
@@ -8,6 +9,7 @@ namespace engine {
 
 void RegisterPlatformComponents() {
     ui::RegisterComponents();
+    render::RegisterComponents();
     anim::RegisterComponents();
     RegisterAudioComponents();
 }

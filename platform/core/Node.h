@@ -76,6 +76,13 @@ public:
     Vec3 LossyScale() const;
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
+    // Affine world matrix [a c tx; b d ty], for code that maps many points.
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+        Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    };
+    Affine WorldMatrix() const;
 
     // Components.
     template <typename T, typename... Args>
@@ -142,11 +149,6 @@ private:
         for (T* t : GetComponents<T>()) out.push_back(t);
         for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
     }
-    // Affine world matrix: [a c tx; b d ty].
-    struct Affine {
-        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    };
-    Affine WorldMatrix() const;
     Affine LocalMatrix() const;
 
     World* world_;
