@@ -1,6 +1,7 @@
 #include "platform/PlatformComponents.h"
 
 #include "platform/anim/AnimComponents.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/services/AudioSource.h"
 #include "platform/ui/UiComponents.h"
 
@@ -9,6 +10,7 @@ namespace engine {
 void RegisterPlatformComponents() {
     ui::RegisterComponents();
     anim::RegisterComponents();
+    physics::RegisterComponents();
     RegisterAudioComponents();
 }
 
