@@ -59,6 +59,21 @@ private:
     std::vector<std::pair<ColliderSlot*, ColliderSlot*>>& out_;
 };
 
+// Wakes the moving bodies near a new fixture: Box2D would not notice a
+// fixture appearing under a sleeping body.
+class WakeNearby : public b2QueryCallback {
+public:
+    explicit WakeNearby(const b2Body* except) : except_(except) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        b2Body* body = fixture->GetBody();
+        if (body != except_ && body->GetType() != b2_staticBody) body->SetAwake(true);
+        return true;
+    }
+
+private:
+    const b2Body* except_;
+};
+
 }  // namespace
 
 PhysicsWorld2D::PhysicsWorld2D() : world_(b2Vec2(kDefaultGravity.x, kDefaultGravity.y)) {
@@ -309,6 +324,10 @@ void PhysicsWorld2D::CreateFixture(BodyEntry& e, ColliderSlot& slot) {
     def.isSensor = c.IsTrigger();
     def.userData.pointer = reinterpret_cast<uintptr_t>(&slot);
     slot.fixture = e.body->CreateFixture(&def);
+    if (e.body->IsEnabled()) {
+        WakeNearby wake(e.body);
+        world_.QueryAABB(&wake, slot.fixture->GetAABB(0));
+    }
 }
 
 void PhysicsWorld2D::DestroyFixture(BodyEntry& e, ColliderSlot& slot) {
