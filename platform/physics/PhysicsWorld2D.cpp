@@ -59,8 +59,6 @@ private:
     std::vector<std::pair<ColliderSlot*, ColliderSlot*>>& out_;
 };
 
-// Wakes the moving bodies near a new fixture: Box2D would not notice a
-// fixture appearing under a sleeping body.
 class WakeNearby : public b2QueryCallback {
 public:
     explicit WakeNearby(const b2Body* except) : except_(except) {}
@@ -324,10 +322,13 @@ void PhysicsWorld2D::CreateFixture(BodyEntry& e, ColliderSlot& slot) {
     def.isSensor = c.IsTrigger();
     def.userData.pointer = reinterpret_cast<uintptr_t>(&slot);
     slot.fixture = e.body->CreateFixture(&def);
-    if (e.body->IsEnabled()) {
-        WakeNearby wake(e.body);
-        world_.QueryAABB(&wake, slot.fixture->GetAABB(0));
-    }
+    WakeAround(e, slot);
+}
+
+void PhysicsWorld2D::WakeAround(BodyEntry& e, ColliderSlot& slot) {
+    if (!e.body->IsEnabled() || !slot.fixture) return;
+    WakeNearby wake(e.body);
+    world_.QueryAABB(&wake, slot.fixture->GetAABB(0));
 }
 
 void PhysicsWorld2D::DestroyFixture(BodyEntry& e, ColliderSlot& slot) {
@@ -438,7 +439,11 @@ void PhysicsWorld2D::ReadNode(BodyEntry& e) {
             // Moved by code or a tween: the body follows (a teleport).
             PlaceBody(e, p.xy(), r);
             e.refusedPose = false;
-            if (e.body->GetType() != b2_staticBody) e.body->SetAwake(true);
+            if (e.body->GetType() != b2_staticBody) {
+                e.body->SetAwake(true);
+            } else {
+                for (ColliderSlot* slot : e.slots) WakeAround(e, *slot);
+            }
         } else {
             RefuseOnce(e, "pose");
             node->SetPosition({e.position.x, e.position.y, std::isfinite(p.z) ? p.z : 0.0f});

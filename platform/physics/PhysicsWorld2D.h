@@ -112,6 +112,9 @@ private:
     void DropEntryIfEmpty(BodyEntry& entry);
     void CreateFixture(BodyEntry& entry, ColliderSlot& slot);
     void DestroyFixture(BodyEntry& entry, ColliderSlot& slot);
+    // Wakes the moving bodies near a fixture that appeared or moved: Box2D
+    // updates no contact between a static body and a sleeping one.
+    void WakeAround(BodyEntry& entry, ColliderSlot& slot);
     void ReshapeSlot(BodyEntry& entry, ColliderSlot& slot);
     void ReshapeAll(BodyEntry& entry);
     void RefreshShapes(BodyEntry& entry);

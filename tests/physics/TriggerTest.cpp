@@ -151,6 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SwitchCase{true, {"TriggerEnter:Brick", "TriggerStay:Brick", "TriggerExit:Brick", "CollisionEnter:Brick"}},
                       SwitchCase{false, {"CollisionEnter:Brick", "CollisionExit:Brick", "TriggerEnter:Brick", "TriggerStay:Brick"}}));
 
+// A static trigger moved onto a body that has fallen asleep still sees it.
+TEST_F(PhysicsTest, MovedStaticTriggerSeesASleepingBody) {
+    Node& zone = Make("Wall-Bottom", {0, 5}, {Box({2, 2}, true)});
+    Node& ball = Make("Ball", {0, 0}, {Rigidbody("Dynamic"), Circle(0.3f)});
+    ContactLog& log = Log(zone);
+    Steps(60);
+    ASSERT_FALSE(ball.GetComponent<physics::Rigidbody2D>()->IsAwake());
+    zone.SetLocalPosition({0, 0, 0});
+    Steps(2);
+    EXPECT_EQ(log.Story(), (Story{"TriggerEnter:Ball", "TriggerStay:Ball"}));
+}
+
 // A collider follows its node's scale (the racket grows).
 TEST_F(PhysicsTest, ScaledNodeScalesItsCollider) {
     Node& racket = Make("Racket", {0, 0}, {Rigidbody("Kinematic"), Box({1, 0.2f}, true)});
