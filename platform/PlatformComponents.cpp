@@ -1,6 +1,7 @@
 #include "platform/PlatformComponents.h"
 
 #include "platform/anim/AnimComponents.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/services/AudioSource.h"
 #include "platform/ui/UiComponents.h"
@@ -11,6 +12,7 @@ void RegisterPlatformComponents() {
     ui::RegisterComponents();
     render::RegisterComponents();
     anim::RegisterComponents();
+    physics::RegisterComponents();
     RegisterAudioComponents();
 }
 

@@ -26,6 +26,14 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+    // A free label that contact callbacks report ("EmptyBox"); empty by default.
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // Collision layer 0..31: physics decides by layer pairs who meets whom.
+    static constexpr int kLayerCount = 32;
+    int Layer() const { return layer_; }
+    void SetLayer(int layer);
     // Slash path from the root object ("Canvas/hallMenu/BG").
     std::string Path() const;
 
@@ -153,6 +161,8 @@ private:
 
     World* world_;
     std::string name_;
+    std::string tag_;
+    int layer_ = 0;
     Node* parent_ = nullptr;  // owner of this node, or nullptr for a root
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
