@@ -98,11 +98,15 @@ void Canvas::Awake() {
 
 void Canvas::Load(const nlohmann::json& fields) {
     sortOrder_ = json::ReadInt(fields, "sortOrder", sortOrder_);
+    overrideSorting_ = json::ReadBool(fields, "overrideSorting", overrideSorting_);
     // Children read the canvas size while their own fields load.
     RectTransform::Ensure(GetNode()).SetDrivenBy(this);
 }
 
-void Canvas::Save(nlohmann::json& fields) const { fields["sortOrder"] = sortOrder_; }
+void Canvas::Save(nlohmann::json& fields) const {
+    fields["sortOrder"] = sortOrder_;
+    if (overrideSorting_) fields["overrideSorting"] = true;
+}
 
 // ---------------------------------------------------------------- mapping
 
