@@ -247,6 +247,9 @@ void hallMgr::initUI() {
 
     sidebarFrame = &Create("Pub_Hall/sidebar", canvas);
     initSidebar();
+    // The open column reaches below the tab bar's top: the bar draws over it,
+    // so the tabs stay whole.
+    if (hall_frameMenu* frame = hallFrame.TryGet()) frame->GetNode().SetAsLastSibling();
 
     userMenu = &CreateMenu<hall_userMenu>("Pub_Hall/userinfoMenu");
     hallSet = &CreateMenu<hall_setMenu>("Pub_Hall/homeoptionMenu");
