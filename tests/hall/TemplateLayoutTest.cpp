@@ -229,3 +229,36 @@ TEST_F(TemplateLayoutTest, NoTwoButtonsOverlap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bordered frame: a shown sliced image whose sprite has a border.
+bool IsFrame(const Node& node) {
+    const auto* image = node.GetComponent<engine::ui::Image>();
+    return image && image->GetType() == engine::ui::Image::Type::Sliced && image->GetColor().a > 0.0f &&
+           image->GetSprite() && !image->GetSprite()->border.IsZero();
+}
+
+TEST_F(TemplateLayoutTest, MasksClipInsideTheFrameTheyShowIn) {
+    // A mask clips at its own rect: on a bordered frame (or flush with the
+    // frame above it) the content would draw over the frame's border.
+    constexpr float kFrameStroke = 6.0f;  // units the frames' outlines take
+    for (const std::string& path : Templates()) {
+        Node& root = Make(path);
+        for (auto* mask : root.GetComponentsInChildren<engine::ui::RectMask>(true)) {
+            Node& node = mask->GetNode();
+            EXPECT_FALSE(IsFrame(node)) << path << ": " << PathIn(node, root)
+                                        << " masks on its own frame: put the frame on a node above";
+            Node* frame = node.Parent();
+            if (!frame || !IsFrame(*frame) || !RectTransform::Of(node)) continue;
+            const Rect inner = RectTransform::Of(node)->WorldRect();
+            const Rect outer = RectTransform::Of(*frame)->WorldRect();
+            const Rect inset{outer.x + kFrameStroke, outer.y + kFrameStroke, outer.width - 2 * kFrameStroke,
+                             outer.height - 2 * kFrameStroke};
+            EXPECT_TRUE(Inside(inner, inset)) << path << ": " << PathIn(node, root) << " " << Describe(inner)
+                                              << " reaches over the border of " << PathIn(*frame, root);
+        }
+    }
+}
+
+}  // namespace
