@@ -27,7 +27,8 @@ using engine::ui::RectTransform;
 
 namespace {
 
-constexpr float kSlack = 1.0f;  // units
+constexpr float kSlack = 1.0f;        // units
+constexpr float kFrameStroke = 6.0f;  // units the frames' outlines take
 
 // Template paths ("Pub_Hall/levelMenu") of every JSON file in the lobby and login folders.
 std::vector<std::string> Templates() {
@@ -185,9 +186,15 @@ TEST_F(TemplateLayoutTest, NothingSticksOutOfItsPanelUnlessMarked) {
             const auto drawn = DrawnRect(*node);
             const auto* panelRect = RectTransform::Of(*panel);
             if (!drawn || !panelRect) continue;
-            EXPECT_TRUE(Inside(*drawn, panelRect->WorldRect()))
+            // Text keeps off the frame's outline as well.
+            Rect area = panelRect->WorldRect();
+            if (node->GetComponent<engine::ui::Text>()) {
+                area = {area.x + kFrameStroke, area.y + kFrameStroke, area.width - 2 * kFrameStroke,
+                        area.height - 2 * kFrameStroke};
+            }
+            EXPECT_TRUE(Inside(*drawn, area))
                 << path << ": " << PathIn(*node, root) << " " << Describe(*drawn) << " sticks out of "
-                << PathIn(*panel, root) << " " << Describe(panelRect->WorldRect());
+                << PathIn(*panel, root) << " " << Describe(area);
         }
     }
 }
@@ -242,7 +249,6 @@ bool IsFrame(const Node& node) {
 TEST_F(TemplateLayoutTest, MasksClipInsideTheFrameTheyShowIn) {
     // A mask clips at its own rect: on a bordered frame (or flush with the
     // frame above it) the content would draw over the frame's border.
-    constexpr float kFrameStroke = 6.0f;  // units the frames' outlines take
     for (const std::string& path : Templates()) {
         Node& root = Make(path);
         for (auto* mask : root.GetComponentsInChildren<engine::ui::RectMask>(true)) {
