@@ -31,8 +31,19 @@ protected:
 TEST_F(HallScreens, MapIslandPageAndLevelDialog) {
     OpenLobby();
     Shot("hall_map");
+    // Pulled down to its end: the last island under the top bar and the menu button.
+    ASSERT_TRUE(ui_.Drag("Canvas/hallMenu/bigLevel/bigLevel", {0, 4000}, 12, 2));
+    hw_.Seconds(1.0f);
+    Shot("hall_map_top");
+    ASSERT_TRUE(ui_.Drag("Canvas/hallMenu/bigLevel/bigLevel", {0, -4000}, 12, 2));
+    hw_.Seconds(1.0f);
     TapAndSettle("Canvas/hallMenu/bigLevel/bigLevel/Viewport/Content/islandlevelCard1");
     Shot("island_page");
+    ASSERT_TRUE(ui_.Drag("Canvas/hallMenu/bigLevel/smallLevel/ListContainer", {0, 4000}, 12, 2));
+    hw_.Seconds(1.0f);
+    Shot("island_page_top");
+    ASSERT_TRUE(ui_.Drag("Canvas/hallMenu/bigLevel/smallLevel/ListContainer", {0, -4000}, 12, 2));
+    hw_.Seconds(1.0f);
     TapAndSettle("Canvas/hallMenu/bigLevel/smallLevel/ListContainer/List/smallLevelItem/levelBtn1");
     Shot("level_dialog");
 }
@@ -73,6 +84,9 @@ TEST_F(HallScreens, ToastsOverTheMap) {
     AnimationMgr::ToastTip(nullptr, "网络连接失败");
     hw_.Seconds(0.5f);
     Shot("toast_over_map");
+    // The second pops over the first while that one fades.
+    hw_.Seconds(0.75f);
+    Shot("toasts_stacked");
 }
 
 }  // namespace
