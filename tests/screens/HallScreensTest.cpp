@@ -6,6 +6,7 @@
 
 #include "foundation/AnimationMgr.h"
 #include "platform/anim/AnimComponents.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiComponents.h"
 
 using hall_test::HallFixture;
@@ -84,6 +85,27 @@ TEST_F(HallScreens, ToastsOverTheMap) {
     AnimationMgr::ToastTip(nullptr, "网络连接失败");
     hw_.Seconds(0.5f);
     Shot("toast_over_map");
+    // Nothing of the map shows through the toast's background: left and
+    // right of its text, every pixel is the toast's own dark purple.
+    engine::Node* tip = hw_.Find("Canvas/toastMenu/toastTip");
+    ASSERT_NE(tip, nullptr);
+    const engine::ui::Rect r = engine::ui::RectTransform::Of(*tip)->WorldRect();
+    const auto& picture = shots_.Last();
+    const int top = 667 - static_cast<int>(r.YMax()) + 12, bottom = 667 - static_cast<int>(r.YMin()) - 12;
+    int samples = 0;
+    for (const float fx : {0.12f, 0.16f, 0.84f, 0.88f}) {
+        const int x = 375 + static_cast<int>(r.x + r.width * fx);
+        for (int y = top; y < bottom; y += 4) {
+            const uint32_t rgba = picture.PixelRgba(x, y);
+            const int red = static_cast<int>(rgba >> 24), green = static_cast<int>((rgba >> 16) & 0xff),
+                      blue = static_cast<int>((rgba >> 8) & 0xff);
+            EXPECT_TRUE(red < 0x50 && green < 0x40 && blue < 0x60 && blue > green)
+                << std::hex << "map shows through the toast at " << std::dec << x << "," << y << ": #" << std::hex
+                << (rgba >> 8);
+            ++samples;
+        }
+    }
+    EXPECT_GT(samples, 40);
     // The second pops over the first while that one fades.
     hw_.Seconds(0.75f);
     Shot("toasts_stacked");
