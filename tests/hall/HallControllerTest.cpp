@@ -8,6 +8,7 @@
 #include "hall/hallMgr.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 #include <gmock/gmock.h>
@@ -226,4 +227,32 @@ TEST_F(HallFixture, SidebarOpensChildByChildAndIgnoresTapsWhileMoving) {
     ASSERT_TRUE(ui_.Tap("Canvas/sidebar/sidebarBtn"));
     hw_.Seconds(0.5f);
     EXPECT_FALSE(column.ActiveSelf()) << "closed again";
+}
+
+TEST_F(HallFixture, TheCoversSpinnerTurnsAndTheCoverLeavesWhole) {
+    OpenHall();
+    engine::Node& cover = hw_.Get("Canvas/idlePrefabs");
+    engine::Node& spinner = hw_.Get("Canvas/idlePrefabs/Spinner");
+    // While the requests run, the spinner turns on the virtual clock.
+    std::vector<float> angles;
+    for (int i = 0; i < 4; ++i) {
+        hw_.Seconds(0.2f);
+        angles.push_back(spinner.LocalRotation());
+    }
+    for (size_t i = 1; i < angles.size(); ++i) EXPECT_NE(angles[i], angles[i - 1]) << "frozen at step " << i;
+
+    Answer("/app/game/get_ranking_levels", kRankReply);
+    Answer("/app/user/index", DefaultUser().ToJson());
+    hw_.Seconds(1.5f);  // half way through the exit
+    ASSERT_TRUE(cover.ActiveSelf());
+    const engine::Vec3 scale = cover.LocalScale();
+    EXPECT_GT(scale.x, 0.05f);
+    EXPECT_LT(scale.x, 0.95f);
+    EXPECT_FLOAT_EQ(scale.x, scale.y) << "the cover shrinks as one picture";
+    auto* group = cover.GetComponent<engine::ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_GT(group->Alpha(), 0.05f);
+    EXPECT_LT(group->Alpha(), 0.95f) << "and fades while it shrinks";
+    hw_.Seconds(0.7f);
+    EXPECT_FALSE(Shown("Canvas/idlePrefabs"));
 }

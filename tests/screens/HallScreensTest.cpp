@@ -49,6 +49,16 @@ TEST_F(HallScreens, MapIslandPageAndLevelDialog) {
     Shot("level_dialog");
 }
 
+TEST_F(HallScreens, LoadingCoverAndItsExit) {
+    OpenHall();
+    hw_.Seconds(0.5f);
+    Shot("loading_cover");
+    Answer("/app/game/get_ranking_levels", R"({"code":1,"msg":"","data":[]})");
+    Answer("/app/user/index", DefaultUser().ToJson());
+    hw_.Seconds(1.5f);  // the lobby fills in after a second; the exit takes one more
+    Shot("loading_cover_exit");
+}
+
 TEST_F(HallScreens, TabsAndSidebarMenus) {
     OpenLobby();
     struct Case {
