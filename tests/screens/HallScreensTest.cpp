@@ -14,6 +14,12 @@ using kesh::test::ExpectedColour;
 
 namespace {
 
+// Colours the lobby's art shows (0xRRGGBB).
+constexpr uint32_t kTopBar = 0x4d609c;
+constexpr uint32_t kPanel = 0xfff4e0;  // the cream of the dialogs
+constexpr uint32_t kDim = 0x2d2d57;    // the map dimmed behind a dialog
+constexpr uint32_t kToast = 0x33243f;
+
 class HallScreens : public HallFixture {
 protected:
     HallScreens() { engine::anim::RegisterComponents(); }
@@ -31,28 +37,28 @@ protected:
 
 TEST_F(HallScreens, MapIslandPageAndLevelDialog) {
     OpenLobby();
-    Shot("hall_map");
+    Shot("hall_map", {{kTopBar}, {0xf9aec3}, {0x3f595b}});  // bar, chapter 1 and a locked chapter
     // Pulled down to its end: the last island under the top bar and the menu button.
     ASSERT_TRUE(ui_.Drag("Canvas/hallMenu/bigLevel/bigLevel", {0, 4000}, 12, 2));
     hw_.Seconds(1.0f);
-    Shot("hall_map_top");
+    Shot("hall_map_top", {{kTopBar}, {0x363636}});  // the last, locked chapter
     ASSERT_TRUE(ui_.Drag("Canvas/hallMenu/bigLevel/bigLevel", {0, -4000}, 12, 2));
     hw_.Seconds(1.0f);
     TapAndSettle("Canvas/hallMenu/bigLevel/bigLevel/Viewport/Content/islandlevelCard1");
-    Shot("island_page");
+    Shot("island_page", {{kTopBar}, {0xb6e6ff}});  // the sky behind the levels
     ASSERT_TRUE(ui_.Drag("Canvas/hallMenu/bigLevel/smallLevel/ListContainer", {0, 4000}, 12, 2));
     hw_.Seconds(1.0f);
-    Shot("island_page_top");
+    Shot("island_page_top", {{kTopBar}, {0xb6e6ff}});
     ASSERT_TRUE(ui_.Drag("Canvas/hallMenu/bigLevel/smallLevel/ListContainer", {0, -4000}, 12, 2));
     hw_.Seconds(1.0f);
     TapAndSettle("Canvas/hallMenu/bigLevel/smallLevel/ListContainer/List/smallLevelItem/levelBtn1");
-    Shot("level_dialog");
+    Shot("level_dialog", {{kPanel}, {kDim}});
 }
 
 TEST_F(HallScreens, LoadingCoverAndItsExit) {
     OpenHall();
     hw_.Seconds(0.5f);
-    Shot("loading_cover");
+    Shot("loading_cover", {{0x9070e0}});
     Answer("/app/game/get_ranking_levels", R"({"code":1,"msg":"","data":[]})");
     Answer("/app/user/index", DefaultUser().ToJson());
     hw_.Seconds(1.5f);  // the lobby fills in after a second; the exit takes one more
@@ -61,30 +67,33 @@ TEST_F(HallScreens, LoadingCoverAndItsExit) {
 
 TEST_F(HallScreens, TabsAndSidebarMenus) {
     OpenLobby();
+    constexpr const char* kColumn = "Canvas/sidebar/sidebarBtn";
     struct Case {
         const char* name;
-        std::vector<const char*> taps;  // from the map
-        const char* close;              // back to the map
+        std::string open;   // a tab, or a button of the sidebar's column
+        std::string close;  // back to the map
+        std::vector<ExpectedColour> colours;
     };
+    const std::string tab = "Canvas/hallFrame/bottom/", item = "Canvas/sidebar/btnNode/";
     const Case cases[] = {
-        {"menu_store", {"Canvas/hallFrame/bottom/shopBtn"}, "Canvas/hallFrame/bottom/gameBtn"},
-        {"menu_rank", {"Canvas/hallFrame/bottom/rankBtn"}, "Canvas/hallFrame/bottom/gameBtn"},
-        {"menu_sidebar", {"Canvas/sidebar/sidebarBtn"}, "Canvas/sidebar/sidebarBtn"},
-        {"menu_user", {"Canvas/sidebar/sidebarBtn", "Canvas/sidebar/btnNode/userBtn"}, "Canvas/userinfoMenu/BG/Button_Close"},
-        {"menu_settings", {"Canvas/sidebar/sidebarBtn", "Canvas/sidebar/btnNode/setBtn"}, "Canvas/homeoptionMenu/BG/Button_Close"},
-        {"menu_feedback", {"Canvas/sidebar/sidebarBtn", "Canvas/sidebar/btnNode/feedbackBtn"}, "Canvas/feedbackMenu/BG/Button_Close"},
-        {"menu_share", {"Canvas/sidebar/sidebarBtn", "Canvas/sidebar/btnNode/shareBtn"}, "Canvas/shareMenu/BG/Button_Close"},
-        {"menu_mail", {"Canvas/sidebar/sidebarBtn", "Canvas/sidebar/btnNode/mailBtn"}, "Canvas/mailMenu/BG/Button_Close"},
-        {"menu_bag", {"Canvas/sidebar/sidebarBtn", "Canvas/sidebar/btnNode/bagBtn"}, "Canvas/itemMenu/BG/closeBtn"},
+        {"menu_store", tab + "shopBtn", tab + "gameBtn", {{kTopBar}, {0x47366a}}},
+        {"menu_rank", tab + "rankBtn", tab + "gameBtn", {{kTopBar}, {0x47366a}}},
+        {"menu_sidebar", kColumn, kColumn, {{kTopBar}, {0xf9aec3}}},
+        {"menu_user", item + "userBtn", "Canvas/userinfoMenu/BG/Button_Close", {{kPanel}, {kDim}}},
+        {"menu_settings", item + "setBtn", "Canvas/homeoptionMenu/BG/Button_Close", {{kPanel}, {kDim}}},
+        {"menu_feedback", item + "feedbackBtn", "Canvas/feedbackMenu/BG/Button_Close", {{kPanel}, {kDim}}},
+        {"menu_share", item + "shareBtn", "Canvas/shareMenu/BG/Button_Close", {{kPanel}, {kDim}}},
+        {"menu_mail", item + "mailBtn", "Canvas/mailMenu/BG/Button_Close", {{kPanel}}},
+        {"menu_bag", item + "bagBtn", "Canvas/itemMenu/BG/closeBtn", {{kPanel}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* tap : c.taps) TapAndSettle(tap);
-        Shot(c.name);
-        if (c.close) TapAndSettle(c.close);
-        if (std::string(c.taps.front()) == "Canvas/sidebar/sidebarBtn" && c.taps.size() > 1) {
-            TapAndSettle("Canvas/sidebar/sidebarBtn");
-        }
+        const bool inColumn = c.open.rfind(item, 0) == 0;
+        if (inColumn) TapAndSettle(kColumn);
+        TapAndSettle(c.open);
+        Shot(c.name, c.colours);
+        TapAndSettle(c.close);
+        if (inColumn) TapAndSettle(kColumn);
     }
 }
 
@@ -94,7 +103,7 @@ TEST_F(HallScreens, ToastsOverTheMap) {
     hw_.Seconds(0.5f);
     AnimationMgr::ToastTip(nullptr, "网络连接失败");
     hw_.Seconds(0.5f);
-    Shot("toast_over_map");
+    Shot("toast_over_map", {{kTopBar}, {kToast}});
     // Nothing of the map shows through the toast's background: left and
     // right of its text, every pixel is the toast's own dark purple.
     engine::Node* tip = hw_.Find("Canvas/toastMenu/toastTip");
@@ -118,7 +127,7 @@ TEST_F(HallScreens, ToastsOverTheMap) {
     EXPECT_GT(samples, 40);
     // The second pops over the first while that one fades.
     hw_.Seconds(0.75f);
-    Shot("toasts_stacked");
+    Shot("toasts_stacked", {{kToast}});
 }
 
 }  // namespace
