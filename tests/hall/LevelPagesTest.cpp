@@ -10,6 +10,7 @@
 #include "platform/services/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UiWalk.h"
 #include "platform/ui/Text.h"
 
