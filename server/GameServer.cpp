@@ -150,10 +150,7 @@ void GameServer::AnswerGameRoute(const Route& route, const HttpRequest& request,
         }
     }
     writer_.Post([this, &route, form = std::move(*form), token = std::move(token), respond = std::move(respond)] {
-        Json envelope = Answer(route, form, token, db_, Transaction::Kind::Write);
-        // Printed off the writer's thread: the longest replies take longer
-        // to print than to compute.
-        http_->Defer([envelope = std::move(envelope), respond] { respond(JsonReply(200, envelope)); });
+        respond(JsonReply(200, Answer(route, form, token, db_, Transaction::Kind::Write)));
     });
 }
 

@@ -114,9 +114,10 @@ private:
         version_ = message.version();
         HttpRequest request = ToRequest(message);
         parser_.reset();
+        // Answered at once on this thread, or later from the writer's.
         handler_(std::move(request), [self = shared_from_this()](HttpReply reply) {
-            asio::post(self->stream_.get_executor(),
-                       [self, reply = std::move(reply)]() mutable { self->Write(std::move(reply)); });
+            asio::dispatch(self->stream_.get_executor(),
+                           [self, reply = std::move(reply)]() mutable { self->Write(std::move(reply)); });
         });
     }
 
@@ -166,43 +167,45 @@ private:
 
 }  // namespace
 
+// One event loop per thread, each connection kept on one of them: no hand-off
+// between threads (and no lock) on a request's way through.
 class HttpServer::Impl {
 public:
-    Impl(HttpOptions options, HttpHandler handler)
-        : options_(std::move(options)), handler_(std::move(handler)), acceptor_(io_) {}
+    Impl(HttpOptions options, HttpHandler handler) : options_(std::move(options)), handler_(std::move(handler)) {
+        for (int i = 0; i < std::max(1, options_.threads); ++i) {
+            loops_.push_back(std::make_unique<asio::io_context>(1));
+            keepRunning_.emplace_back(loops_.back()->get_executor());
+        }
+        acceptor_.emplace(*loops_.front());
+    }
 
     int Start(int port) {
         const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port));
         beast::error_code ec;
-        acceptor_.open(endpoint.protocol(), ec);
-        if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
-        if (!ec) acceptor_.bind(endpoint, ec);
-        if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+        acceptor_->open(endpoint.protocol(), ec);
+        if (!ec) acceptor_->set_option(asio::socket_base::reuse_address(true), ec);
+        if (!ec) acceptor_->bind(endpoint, ec);
+        if (!ec) acceptor_->listen(asio::socket_base::max_listen_connections, ec);
         if (ec) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + ec.message());
         Accept();
-        for (int i = 0; i < std::max(1, options_.threads); ++i) {
-            threads_.emplace_back([this] { io_.run(); });
-        }
-        return acceptor_.local_endpoint().port();
+        for (auto& loop : loops_) threads_.emplace_back([&loop] { loop->run(); });
+        return acceptor_->local_endpoint().port();
     }
 
     void Stop() {
         if (threads_.empty()) return;
-        asio::post(io_, [this] {
-            beast::error_code ignored;
-            acceptor_.close(ignored);
-        });
-        io_.stop();
+        for (auto& loop : loops_) loop->stop();
         for (std::thread& thread : threads_) thread.join();
         threads_.clear();
+        beast::error_code ignored;
+        acceptor_->close(ignored);
     }
-
-    void Defer(std::function<void()> work) { asio::post(io_, std::move(work)); }
 
 private:
     void Accept() {
-        acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
-            if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
+        asio::io_context& loop = *loops_[nextLoop_++ % loops_.size()];
+        acceptor_->async_accept(loop, [this](beast::error_code ec, tcp::socket socket) {
+            if (ec == asio::error::operation_aborted || !acceptor_->is_open()) return;
             if (!ec) {
                 // Replies go out as header and body writes; without this each
                 // waits for the client's delayed ACK (about 40 ms).
@@ -215,10 +218,14 @@ private:
         });
     }
 
+    using WorkGuard = asio::executor_work_guard<asio::io_context::executor_type>;
+
     HttpOptions options_;
     HttpHandler handler_;
-    asio::io_context io_;
-    tcp::acceptor acceptor_;
+    std::vector<std::unique_ptr<asio::io_context>> loops_;
+    std::vector<WorkGuard> keepRunning_;
+    std::optional<tcp::acceptor> acceptor_;
+    size_t nextLoop_ = 0;
     std::vector<std::thread> threads_;
 };
 
@@ -230,7 +237,5 @@ HttpServer::~HttpServer() { Stop(); }
 int HttpServer::Start(int port) { return impl_->Start(port); }
 
 void HttpServer::Stop() { impl_->Stop(); }
-
-void HttpServer::Defer(std::function<void()> work) { impl_->Defer(std::move(work)); }
 
 }  // namespace server

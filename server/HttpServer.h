@@ -35,10 +35,6 @@ public:
     // Stops serving and joins the threads; safe to call twice.
     void Stop();
 
-    // Runs `work` on one of the server's threads (replies are written out
-    // there rather than on the thread that computed them).
-    void Defer(std::function<void()> work);
-
     class Impl;
 
 private:
