@@ -177,6 +177,7 @@ public:
             keepRunning_.emplace_back(loops_.back()->get_executor());
         }
         acceptor_.emplace(*loops_.front());
+        retryTimer_.emplace(*loops_.front());
     }
 
     int Start(int port) {
@@ -206,14 +207,20 @@ private:
         asio::io_context& loop = *loops_[nextLoop_++ % loops_.size()];
         acceptor_->async_accept(loop, [this](beast::error_code ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted || !acceptor_->is_open()) return;
-            if (!ec) {
-                // Replies go out as header and body writes; without this each
-                // waits for the client's delayed ACK (about 40 ms).
-                socket.set_option(tcp::no_delay(true), ec);
-                std::make_shared<Session>(std::move(socket), options_, handler_)->Start();
-            } else {
+            if (ec) {
+                // Out of descriptors, most likely: wait for connections to close
+                // rather than spinning on the error.
                 Log::Error("accept failed: {}", ec.message());
+                retryTimer_->expires_after(std::chrono::milliseconds(100));
+                retryTimer_->async_wait([this](beast::error_code waitError) {
+                    if (!waitError) Accept();
+                });
+                return;
             }
+            // Replies go out as header and body writes; without this each
+            // waits for the client's delayed ACK (about 40 ms).
+            socket.set_option(tcp::no_delay(true), ec);
+            std::make_shared<Session>(std::move(socket), options_, handler_)->Start();
             Accept();
         });
     }
@@ -225,6 +232,7 @@ private:
     std::vector<std::unique_ptr<asio::io_context>> loops_;
     std::vector<WorkGuard> keepRunning_;
     std::optional<tcp::acceptor> acceptor_;
+    std::optional<asio::steady_timer> retryTimer_;
     size_t nextLoop_ = 0;
     std::vector<std::thread> threads_;
 };
