@@ -11,6 +11,8 @@
 #include "server/ServerLog.h"
 #include "server/WeChatStub.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -65,7 +67,9 @@ const char* PictureType(const std::string& name) {
 }
 
 bool IsTooLarge(const HttpRequest& request) {
-    const bool urlEncoded = request.Header("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+    std::string type = request.Header("Content-Type");
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool urlEncoded = type.rfind("application/x-www-form-urlencoded", 0) == 0;
     return request.body.size() > (urlEncoded ? kMaxFormBodyBytes : kMaxBodyBytes);
 }
 
