@@ -1,6 +1,7 @@
 #include "app/SceneRegistry.h"
 
 #include "account/AccountComponents.h"
+#include "brick/BrickComponents.h"
 #include "foundation/PopupDemo.h"
 #include "hall/GamePlaceholder.h"
 #include "hall/HallComponents.h"
@@ -17,7 +18,8 @@ void RegisterScenes(engine::World& world) {
     RegisterHallComponents();
     engine::RegisterSceneResource(world, "Hall", "Scenes/Hall");
     GamePlaceholder::Register(world, "Eliminate");
-    GamePlaceholder::Register(world, "DZK_Game");
+    Quon::DZK::RegisterBrickComponents();
+    Quon::DZK::RegisterBrickScene(world);
     GamePlaceholder::Register(world, "SpeedLinkup");
     GamePlaceholder::Register(world, "Sheep");
     // Every sprite of two atlases, text samples and one of each widget: the renderer's check picture.
