@@ -40,6 +40,8 @@ engine::Vec2 Racket::BounceVelocity(float dx, float racketLength, float speed) {
     const float r = std::fabs(dx) * 100.0f / (racketLength + 10.0f);
     // Far past the end (a ball much bigger than the racket) still leaves upwards.
     const double a = std::min(r * 0.8 * 100.0, 89.0);
+    // Straight up exactly: 1 / tan(90 degrees) is not quite 0 in floating point.
+    if (a == 0.0) return {0.0f, speed};
     const double angle = (dx >= 0.0f ? 90.0 - a : 90.0 + a) * std::numbers::pi / 180.0;
     const double x = 1.0 / std::tan(angle);
     const double length = std::sqrt(x * x + 1.0);
