@@ -5,6 +5,7 @@
 #include "brick/LevelData.h"
 #include "foundation/LevelDataMgr.h"
 #include "platform/assets/Resources.h"
+#include "server/BrickLevels.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,18 @@ TEST_F(LevelTableTest, ChapterLevelsGrowFasterAndHarder) {
     const size_t fifth = order.size() / 5;
     for (size_t k = 1; k < 5; ++k) {
         EXPECT_GT(effortOf(k * fifth, (k + 1) * fifth), effortOf((k - 1) * fifth, k * fifth)) << "fifth " << k;
+    }
+}
+
+TEST_F(LevelTableTest, TheLocalLevelServiceAnswersTheSameLevels) {
+    ASSERT_TRUE(table) << error;
+    server::BrickLevels service(kesh::test::HeadlessWorld::SourceDir() / "assets");
+    for (const auto& [number, record] : table->levels) {
+        const nlohmann::ordered_json reply = service.Reply(std::to_string(number));
+        ASSERT_EQ(reply["state"], 1) << number;
+        const LevelRead read = LevelReader::ReadLevelText(reply["data"].get<std::string>());
+        ASSERT_TRUE(read.level) << number << ": " << read.error;
+        EXPECT_EQ(nlohmann::json::parse(reply["data"].get<std::string>()), record) << number;
     }
 }
 
