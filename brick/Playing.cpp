@@ -26,6 +26,7 @@
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 #include <algorithm>
 
@@ -123,6 +124,14 @@ void Playing::Start() {
     if (engine::Node* area = self.Find("Canvas/触摸移动区域")) {
         engine::ui::EventTrigger::Ensure(*area).AddListener(engine::ui::EventTriggerType::PointerDown,
                                                             [](engine::ui::PointerEventData&) { Racket::StartAtCorrectPosition = true; });
+    }
+    // The developer switch: on, a ball at the bottom is lost; off, it bounces.
+    if (engine::Node* toggle = self.Find("Canvas/是否死亡")) {
+        if (auto* t = toggle->GetComponent<engine::ui::Toggle>()) {
+            t->OnValueChanged().Add([self = engine::Ref<Playing>(this)](bool on) {
+                if (Playing* playing = self.TryGet()) playing->isDieCallBack(on);
+            });
+        }
     }
     ReadLevelTable();
 }

@@ -10,7 +10,10 @@
 #include "brick/GameStateNotice.h"
 #include "brick/Playing.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 #include <gmock/gmock.h>
 
@@ -113,4 +116,20 @@ TEST_F(BrickFixture, ARestartClearsTheFieldAndBuildsTheLevelAgain) {
     EXPECT_EQ(Brick::SurplusAllBrickNum, 3);
     EXPECT_EQ(Balls().size(), 1u);
     EXPECT_EQ(Playing::PlayGameTime, 0.0f);
+}
+
+TEST_F(BrickFixture, TheDeveloperSwitchMakesTheBottomSolidAndShownOrDeadlyAndHidden) {
+    OpenGame();
+    engine::Node& wall = hw_.Get("*/Game/WallBox/Wall-Bottom");
+    auto* box = wall.GetComponent<engine::physics::BoxCollider2D>();
+    auto* sprite = wall.GetComponent<engine::render::SpriteRenderer>();
+    EXPECT_TRUE(box->IsTrigger());
+    EXPECT_FALSE(sprite->Enabled());
+    engine::Node& toggle = hw_.Get("DZK_Game/Playing/Canvas/是否死亡");
+    toggle.SetActive(true);
+    toggle.GetComponent<engine::ui::Toggle>()->SetIsOn(false);
+    EXPECT_FALSE(box->IsTrigger());
+    EXPECT_TRUE(sprite->Enabled());
+    toggle.GetComponent<engine::ui::Toggle>()->SetIsOn(true);
+    EXPECT_TRUE(box->IsTrigger());
 }
