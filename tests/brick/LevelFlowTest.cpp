@@ -125,7 +125,7 @@ TEST_F(BrickFixture, TheDeveloperSwitchMakesTheBottomSolidAndShownOrDeadlyAndHid
     auto* sprite = wall.GetComponent<engine::render::SpriteRenderer>();
     EXPECT_TRUE(box->IsTrigger());
     EXPECT_FALSE(sprite->Enabled());
-    engine::Node& toggle = hw_.Get("DZK_Game/Playing/Canvas/是否死亡");
+    engine::Node& toggle = *hw_.Get("DZK_Game/Playing/Canvas").Find("是否死亡");
     toggle.SetActive(true);
     toggle.GetComponent<engine::ui::Toggle>()->SetIsOn(false);
     EXPECT_FALSE(box->IsTrigger());
