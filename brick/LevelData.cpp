@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace Quon::DZK {
@@ -26,9 +27,13 @@ bool ReadBool(const json& object, const char* name, bool fallback) {
     return value->get<bool>();
 }
 
-int ReadInt(const json& object, const char* name, int fallback, int low, int high) {
+// A missing field takes `fallback`; without one it is refused.
+int ReadInt(const json& object, const char* name, std::optional<int> fallback, int low, int high) {
     const json* value = Field(object, name);
-    if (!value) return fallback;
+    if (!value) {
+        if (!fallback) throw Refused(fmt::format("{} is missing", name));
+        return *fallback;
+    }
     if (!value->is_number_integer()) throw Refused(fmt::format("{} is not a whole number", name));
     const int64_t n = value->get<int64_t>();
     if (n < low || n > high) throw Refused(fmt::format("{} {} is outside {} to {}", name, n, low, high));
@@ -46,7 +51,7 @@ CellData ReadCell(const json& cell, int row, int col) {
         out.BrickSprite = ReadInt(cell, "BrickSprite", 0, 0, 7);
         out.hasPropFall = ReadBool(cell, "hasPropFall", false);
         out.isNoDie = ReadBool(cell, "isNoDie", false);
-        out.hp = ReadInt(cell, "hp", -1, 1, 1000000);
+        out.hp = ReadInt(cell, "hp", std::nullopt, 1, 1000000);
         if (const json* color = Field(cell, "color"); color && color->is_string()) out.color = color->get<std::string>();
     } catch (const Refused& e) {
         throw Refused(fmt::format("cell ({}, {}): {}", col, row, e.what()));

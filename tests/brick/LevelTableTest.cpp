@@ -169,6 +169,9 @@ TEST(LevelReader, RefusesCellsOutsideTheirRanges) {
         EXPECT_FALSE(read.level) << field;
         EXPECT_NE(read.error.find(field), std::string::npos) << read.error;
     }
+    nlohmann::json noHp = GoodLevel();
+    noHp["Map"][3][3].erase("hp");
+    EXPECT_NE(LevelReader::ReadLevel(noHp).error.find("hp is missing"), std::string::npos);
     nlohmann::json walls = GoodLevel();
     walls["Map"][3][3]["BrickType"] = kWall;
     EXPECT_FALSE(LevelReader::ReadLevel(walls).level) << "nothing to break: never won";
