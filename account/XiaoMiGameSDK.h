@@ -1,6 +1,6 @@
 #pragma once
-// The Xiaomi game-center SDK's C# side: the three listener interfaces that
-// the SDK layer calls back, and the account a login reports.
+// The Xiaomi game-center SDK's listener interfaces: the three that the
+// SDK layer calls back, and the account a login reports.
 
 #include <cstdint>
 #include <memory>

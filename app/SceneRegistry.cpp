@@ -1,6 +1,7 @@
 #include "app/SceneRegistry.h"
 
 #include "account/AccountComponents.h"
+#include "account/demos/DemoScenes.h"
 #include "foundation/PopupDemo.h"
 #include "hall/GamePlaceholder.h"
 #include "hall/HallComponents.h"
@@ -23,6 +24,8 @@ void RegisterScenes(engine::World& world) {
     // Every sprite of two atlases, text samples and one of each widget: the renderer's check picture.
     engine::RegisterSceneResource(world, "Gallery", "Scenes/Gallery");
     PopupDemo::Register(world);  // toasts, both alerts and the reward popup in one picture
+    // The SDK bridges' and the store's test scenes, from the hub "LoginHall".
+    Quon::Kesh::Demos::RegisterScenes(world);
 }
 
 }  // namespace kesh::app
