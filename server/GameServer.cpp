@@ -239,6 +239,18 @@ void GameServer::AddPlainRoutes() {
         }
         respond({order ? 200 : 404, kHtmlType, PaymentPage::Render(order)});
     };
+    // Cancelling changes nothing: the order stays unpaid, as a player who walks away leaves it.
+    plainRoutes_[{"POST", "/app/pay/cancel"}] = [this](const HttpRequest& request, HttpResponder respond) {
+        const std::string paySn = FormFields::FromRequest(request).value_or(FormFields()).Text("sn").value_or("");
+        std::optional<Order> order;
+        try {
+            const ReaderPool::Lease reader = readers_.Acquire();
+            order = Orders::Find(*reader, paySn);
+        } catch (const std::exception& e) {
+            Log::Error("payment cancel failed: {}", e.what());
+        }
+        respond({order ? 200 : 404, kHtmlType, PaymentPage::Cancelled(order)});
+    };
     plainRoutes_[{"POST", "/app/pay/confirm"}] = [this](const HttpRequest& request, HttpResponder respond) {
         const std::string paySn = FormFields::FromRequest(request).value_or(FormFields()).Text("sn").value_or("");
         Write(
