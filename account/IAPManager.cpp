@@ -1,6 +1,7 @@
 #include "account/IAPManager.h"
 
 #include "account/BuildInfo.h"
+#include "account/StoreReplies.h"
 #include "foundation/Common.h"
 #include "foundation/Debug.h"
 #include "foundation/Net.h"
@@ -29,20 +30,6 @@ constexpr const char* kPackButton = "diamond_store_Button";
 void SetText(engine::Node* node, const std::string& text) {
     if (!node) return;
     if (auto* t = node->GetComponent<engine::ui::Text>()) t->SetText(text);
-}
-
-void LogReply(const std::string& path, const std::string& reply) {
-    Debug::Log("==========" + path + "==========");
-    Debug::Log(engine::RedactForLog(reply));
-}
-
-// A reply that is not a JSON object counts as a network failure.
-template <typename T>
-T ReadOrNetworkFailure(const std::string& text) {
-    if (auto reply = Hall_Net::ReadReply<T>(text)) return *reply;
-    T failed{};
-    failed.code = -200;
-    return failed;
 }
 
 IAPManager* AttachStore(engine::Node& node) {
@@ -202,8 +189,8 @@ void IAPManager::GetGoods() {
 }
 
 void IAPManager::DealGoods(const std::string& text) {
-    LogReply("/app/game/goods", text);
-    const auto reply = ReadOrNetworkFailure<GoodsRes>(text);
+    StoreReplies::Log("/app/game/goods", text);
+    const auto reply = StoreReplies::Read<GoodsRes>(text);
     switch (reply.code) {
         case 1:
             products.clear();

@@ -4,6 +4,7 @@
 
 #include "account/BuildInfo.h"
 #include "account/IAPManager.h"
+#include "account/StoreReplies.h"
 #include "account/XiaoMiModule.h"
 #include "foundation/Channel.h"
 #include "foundation/DataCollect.h"
@@ -32,19 +33,6 @@ constexpr const char* kSuccess = "购买成功!~";
 // frame counts for at most this much of the check's second.
 constexpr float kLongestCountedFrame = 0.1f;
 
-void LogReply(const std::string& path, const std::string& reply) {
-    Debug::Log("==========" + path + "==========");
-    Debug::Log(engine::RedactForLog(reply));
-}
-
-template <typename T>
-T ReadOrNetworkFailure(const std::string& text) {
-    if (auto reply = Hall_Net::ReadReply<T>(text)) return *reply;
-    T failed{};
-    failed.code = -200;
-    return failed;
-}
-
 std::optional<IAPManager::AppleOrder> ReadReceipt(const std::string& receipt) {
     const auto j = engine::json::Parse(receipt);
     if (!j || !j->is_object()) return std::nullopt;
@@ -66,8 +54,8 @@ void IAPManager::CreateOrder(const Goods& goods) {
 }
 
 void IAPManager::DealOrder(const Goods& goods, const std::string& text) {
-    LogReply("/app/order/submit", text);
-    const auto reply = ReadOrNetworkFailure<OrderSubmitStruct>(text);
+    StoreReplies::Log("/app/order/submit", text);
+    const auto reply = StoreReplies::Read<OrderSubmitStruct>(text);
     switch (reply.code) {
         case 1:
             nowBuyOrder = reply.data.pay_sn;
@@ -128,8 +116,8 @@ void IAPManager::check_order() {
 }
 
 void IAPManager::DealCheck(const std::string& text) {
-    LogReply("/app/order/check_order", text);
-    const auto reply = ReadOrNetworkFailure<CheckOrderStruct>(text);
+    StoreReplies::Log("/app/order/check_order", text);
+    const auto reply = StoreReplies::Read<CheckOrderStruct>(text);
     switch (reply.code) {
         case 1:
             if (isIOS) return;
@@ -264,8 +252,8 @@ void IAPManager::CheckAppleOrder(const std::string& p, const std::string& sn, co
 
 void IAPManager::DealAppleVerify(const std::string& p, const std::string& sn, const Goods& goods,
                                  const std::string& productId, const std::string& text) {
-    LogReply("/app/pay/apple_verify", text);
-    const auto reply = ReadOrNetworkFailure<OrderSubmitStruct>(text);
+    StoreReplies::Log("/app/pay/apple_verify", text);
+    const auto reply = StoreReplies::Read<OrderSubmitStruct>(text);
     if (reply.code == -200) {
         // The purchase stays pending and the cover stays up until the player retries.
         const engine::Ref<IAPManager> self(this);
