@@ -9,8 +9,8 @@
 namespace Quon::Kesh {
 
 void OppoModule::Awake() {
-    appSecret = engine::Settings::String("/oppo/app_secret");
-    CallbackUrl = engine::Settings::String("/oppo/callback_url");
+    appSecret = engine::Settings::String("/store/oppo_app_secret");
+    CallbackUrl = engine::Settings::String("/store/oppo_callback_url");
     // The SDK is off in every build: the bridge object goes at once.
     GetWorld().Destroy(GetNode());
 }

@@ -25,7 +25,7 @@ public:
     static inline const engine::ProcessState::Registration processState_{"Quon::Kesh::OppoModule",
                                                                          [] { oppoModule = nullptr; }};
 
-    // Settings "/oppo/app_secret" and "/oppo/callback_url".
+    // Settings "/store/oppo_app_secret" and "/store/oppo_callback_url".
     std::string appSecret;
     std::string CallbackUrl;
 

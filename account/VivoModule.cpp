@@ -19,17 +19,17 @@ engine::bridge::JavaValue GetAndroidString(const std::string& str) { return Java
 }  // namespace
 
 void VivoModule::Awake() {
-    APP_ID = engine::Settings::String("/vivo/app_id");
-    APP_KEY = engine::Settings::String("/vivo/app_key");
-    CP_ID = engine::Settings::String("/vivo/cp_id");
-    CallbackUrl = engine::Settings::String("/vivo/callback_url");
+    APP_ID = engine::Settings::String("/store/vivo_app_id");
+    APP_KEY = engine::Settings::String("/store/vivo_app_key");
+    CP_ID = engine::Settings::String("/store/vivo_cp_id");
+    CallbackUrl = engine::Settings::String("/store/vivo_callback_url");
     // The SDK's scene object is off: the bridge object goes at once.
     GetWorld().Destroy(GetNode());
 }
 
 // Only a kept instance listens for the back key; none is ever kept.
 void VivoModule::Start() {
-    if (vivoModule.Get() != this) return;
+    if (vivoModule.TryGet() != this) return;
     Events::ChannelSDK::ExitGameCallBackEvent.On(this, &VivoModule::ExitGameCallBack);
 }
 

@@ -26,7 +26,7 @@ public:
     static inline const engine::ProcessState::Registration processState_{"Quon::Kesh::VivoModule",
                                                                          [] { vivoModule = nullptr; }};
 
-    // Settings "/vivo/app_id", "/vivo/app_key", "/vivo/cp_id", "/vivo/callback_url".
+    // Settings "/store/vivo_app_id", "/store/vivo_app_key", "/store/vivo_cp_id", "/store/vivo_callback_url".
     std::string APP_ID;
     std::string APP_KEY;
     std::string CP_ID;

@@ -15,7 +15,7 @@ void XiaoMiModule::Awake() {
 
 // Only a kept instance logs in and listens for the back key; none is ever kept.
 void XiaoMiModule::Start() {
-    if (xiaomiModule.Get() != this) return;
+    if (xiaomiModule.TryGet() != this) return;
     login();
     Events::ChannelSDK::ExitGameCallBackEvent.On(this, &XiaoMiModule::ExitGameCallBack);
 }

@@ -87,13 +87,14 @@ TEST_F(ChannelModules, NativeAnswersBecomeEventsAndUnreadableOnesAreDropped) {
 }
 
 TEST_F(ChannelModules, SdkIdsAndSecretsAreSettingsThatNoLogShows) {
-    engine::Settings::Set("/oppo/app_secret", "oppo-secret-41");
-    engine::Settings::Set("/oppo/callback_url", "https://pay.example.com/oppo-cb-41");
-    engine::Settings::Set("/vivo/app_id", "vivo-id-42");
-    engine::Settings::Set("/vivo/app_key", "vivo-key-42");
-    engine::Settings::Set("/vivo/cp_id", "vivo-cp-42");
-    Place("Quon.Kesh.OppoModule");
-    Place("Quon.Kesh.VivoModule");
+    engine::Settings::Set("/store/oppo_app_secret", "oppo-secret-41");
+    engine::Settings::Set("/store/oppo_callback_url", "https://pay.example.com/oppo-cb-41");
+    engine::Settings::Set("/store/vivo_app_id", "vivo-id-42");
+    engine::Settings::Set("/store/vivo_app_key", "vivo-key-42");
+    engine::Settings::Set("/store/vivo_cp_id", "vivo-cp-42");
+    // Read into the components as they are made (they go at the end of the frame).
+    EXPECT_EQ(Place("Quon.Kesh.OppoModule").GetComponent<OppoModule>()->appSecret, "oppo-secret-41");
+    EXPECT_EQ(Place("Quon.Kesh.VivoModule").GetComponent<VivoModule>()->APP_KEY, "vivo-key-42");
     VivoModule::initSDK("", "vivo-key-42", "vivo-cp-42", "u");
     EXPECT_TRUE(Logged("vivo 初始化异常!~ 请把相应的参数填入预制体属性中!~"));
     EXPECT_TRUE(Bridge().CallsTo(engine::bridge::kVivoClass, "initSDK").empty());
