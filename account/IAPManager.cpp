@@ -3,7 +3,6 @@
 #include "account/BuildInfo.h"
 #include "account/StoreReplies.h"
 #include "foundation/Common.h"
-#include "foundation/Debug.h"
 #include "foundation/Net.h"
 #include "foundation/Notice.h"
 #include "platform/assets/Resources.h"
@@ -12,7 +11,6 @@
 #include "platform/core/World.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/HttpForm.h"
-#include "platform/services/RedactForLog.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Text.h"
 

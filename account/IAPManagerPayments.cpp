@@ -8,7 +8,6 @@
 #include "account/XiaoMiModule.h"
 #include "foundation/Channel.h"
 #include "foundation/DataCollect.h"
-#include "foundation/Debug.h"
 #include "foundation/Net.h"
 #include "platform/bridge/ApplePurchaseService.h"
 #include "platform/core/Log.h"
@@ -16,7 +15,6 @@
 #include "platform/core/World.h"
 #include "platform/services/DeviceBrowser.h"
 #include "platform/services/HttpForm.h"
-#include "platform/services/RedactForLog.h"
 
 #include <algorithm>
 
