@@ -131,3 +131,14 @@ TEST_F(HallScreens, ToastsOverTheMap) {
 }
 
 }  // namespace
+
+TEST_F(HallScreens, TutorialSteps) {
+    firstVisit_ = true;
+    OpenLobby();
+    hw_.Seconds(0.5f);
+    Shot("tutorial_island", {{0xf9aec3}});  // island 1 bright inside the hole
+    TapAndSettle("Canvas/hallMenu/bigLevel/bigLevel/Viewport/Content/islandlevelCard1");
+    Shot("tutorial_level", {{0xb6e6ff, 5}});
+    TapAndSettle("Canvas/hallMenu/bigLevel/smallLevel/ListContainer/List/smallLevelItem/levelBtn1");
+    Shot("tutorial_start");
+}
