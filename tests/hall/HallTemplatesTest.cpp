@@ -78,7 +78,7 @@ std::vector<TemplateCase> Cases() {
                                "BG/SYSTEMItemBG/toGameItemBtn", "BG/GAMEItemBG/itemUI_bubble/Text",
                                "BG/GAMEItemBG/Scroll View/Viewport/Content/game_LLK/gameItems"}},
         {"Pub_Hall/dailyMenu", {"BG/registerBtn", "BG/dailyItem/allDay/itemslot/item/num", "BG/dailyItem/day7/item/num",
-                                "BG/dailyItem/day1/tobesign"}},
+                                "BG/dailyItem/day1/tobesign", "BG/Button_Close"}},
         {"Hall/Prefabs/hallNovice", {"mask", "tipFrame/tipText", "fingerParent/finger", "skipBtn"}},
         {"Hall/UI/gamePlaceholder", {"BG/title", "BG/winBtn", "BG/backBtn"}},
     };

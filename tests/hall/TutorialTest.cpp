@@ -33,10 +33,9 @@ protected:
     TutorialTest() { firstVisit_ = true; }
 
     void OpenFirstVisit() {
+        // The sign-in week stays unanswered: its panel, which opens above
+        // the tutorial when today is unsigned, stays shut.
         OpenLobby();
-        // The sign-in panel opens above the tutorial when today is unsigned;
-        // these cases leave it shut.
-        if (HasPending("/app/user/get_signed")) AnswerCode("/app/user/get_signed", 0, "");
     }
 
     engine::ui::Rect WorldRectOf(const std::string& path) {
