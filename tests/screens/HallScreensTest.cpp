@@ -142,3 +142,14 @@ TEST_F(HallScreens, TutorialSteps) {
     TapAndSettle("Canvas/hallMenu/bigLevel/smallLevel/ListContainer/List/smallLevelItem/levelBtn1");
     Shot("tutorial_start");
 }
+
+TEST_F(HallScreens, StorePurchaseConfirmation) {
+    OpenLobby();
+    TapAndSettle("Canvas/hallFrame/bottom/shopBtn");
+    TapAndSettle("Canvas/hallMenu/storeMenu/Scroll View/Viewport/Content/heart_store/itemGroup/item1/Button");
+    Shot("store_heart_prices", {{kTopBar}});
+    Answer("/app/game/goods", R"({"code":1,"msg":"","data":{"health":[{"limit":5,"diamond":10,"health":5}],
+        "coins":[],"tiaozhanquan":[]}})");
+    TapAndSettle("Canvas/hallMenu/storeMenu/Scroll View/Viewport/Content/heart_store/itemGroup/item1/Button");
+    Shot("store_confirm", {{kPanel}, {kDim}});
+}
