@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_F(DailySignInTest, TheFourthDayUnsignedOpensThePanelOnItsSlot) {
-    OpenWith(Week(3, {0, 2}, 2));
+    OpenWith(Week(3, {0, 2}, 3));
     ASSERT_TRUE(Shown(kPanel + "/BG"));
     const char* expected[] = {"finish", "failed", "finish", "tobesign", "lock", "lock", "lock"};
     for (int k = 0; k < 7; ++k) EXPECT_EQ(StateOf("day" + std::to_string(k + 1)), expected[k]) << "day " << k + 1;
