@@ -1,6 +1,7 @@
 #include "hall/hall_storeMenu.h"
 
 #include "account/BuildInfo.h"
+#include "account/IAPManager.h"
 #include "foundation/AnimationMgr.h"
 #include "foundation/Get_Hall_Store.h"
 #include "foundation/MusicMgr.h"
@@ -50,10 +51,13 @@ void hall_storeMenu::initStore() {
     UpdateStore();
 }
 
-void hall_storeMenu::AttachDiamondStore(engine::Node& /*diamondStore*/) {
-    // The account store's AddStoreScript(&diamondStore, &HallUi::HallCanvas(),
-    // [..](bool ok, auto) { OnDiamondPurchase(ok); }) goes here; until it is
-    // built, the page shows its template packs.
+void hall_storeMenu::AttachDiamondStore(engine::Node& diamondStore) {
+    // The menu may be gone when a purchase ends: hold it weakly.
+    engine::Ref<hall_storeMenu> self(this);
+    Quon::Kesh::IAPManager::AddStoreScript(&diamondStore, &HallUi::HallCanvas(),
+        [self](bool ok, Quon::Kesh::IAPManager::ProductsEnum) {
+            if (hall_storeMenu* menu = self.TryGet()) menu->OnDiamondPurchase(ok);
+        });
 }
 
 void hall_storeMenu::OnDiamondPurchase(bool succeeded) {

@@ -18,7 +18,9 @@ const std::string kTip = "Canvas/buyTipMenu/BG/";
 
 std::string Pack(const std::string& row, int k) { return kContent + row + "/itemGroup/item" + std::to_string(k); }
 
-constexpr const char* kGoods = R"({"code":1,"msg":"","data":{"goods":[],"gifts":[],
+constexpr const char* kGoods = R"({"code":1,"msg":"","data":{"goods":[
+    {"goods_id":1,"goods_name":"60钻石","price":"6.00","state":1,"desc":"60"},
+    {"goods_id":2,"goods_name":"300钻石","price":"30.00","state":1,"desc":"300"}],"gifts":[],
   "coins":[{"coin":100,"diamond":10},{"coin":600,"diamond":50},{"coin":1300,"diamond":100}],
   "health":[{"limit":3,"diamond":20,"health":5},{"limit":0,"diamond":30,"health":12},{"limit":1,"diamond":60,"health":30}],
   "tiaozhanquan":[{"number":1,"diamond":25},{"number":5,"diamond":90}]}})";
@@ -34,7 +36,8 @@ class HallStoreTest : public HallFixture {
 protected:
     void OpenStore(bool answerGoods = true) {
         OpenLobby();
-        if (answerGoods) Answer("/app/game/goods", kGoods);
+        // The diamond page (the account store) and the diamond-priced rows ask apart.
+        while (answerGoods && HasPending("/app/game/goods")) Answer("/app/game/goods", kGoods);
         ASSERT_TRUE(ui_.Tap("Canvas/hallFrame/bottom/shopBtn"));
         hw_.Seconds(0.5f);
     }
@@ -108,12 +111,19 @@ TEST_F(HallStoreTest, GoldAndCouponsGoToTheirOwnEndpoints) {
     EXPECT_EQ(TextAt(Pack("tiaozhanquan_store", 3) + "/Button/Text"), "160") << "a missing offer keeps the template's text";
 }
 
+TEST_F(HallStoreTest, TheDiamondPageShowsTheAccountStoresPacks) {
+    OpenStore();
+    EXPECT_EQ(TextAt(Pack("diamond_store", 1) + "/diamond_store_Button/Text"), "6");
+    EXPECT_EQ(TextAt(Pack("diamond_store", 2) + "/itemBG/itemNum"), "300");
+    EXPECT_EQ(Sent("/app/game/goods"), 2) << "one list for the diamond page, one for the rows";
+}
+
 TEST_F(HallStoreTest, NothingIsSoldBeforeTheGoodsListPricedIt) {
     OpenStore(false);
     ASSERT_TRUE(ui_.Tap(Pack("heart_store", 1) + "/Button"));
     hw_.Seconds(0.5f);
     EXPECT_FALSE(Shown("Canvas/buyTipMenu"));
-    AnswerCode("/app/game/goods", 0, "");
+    while (HasPending("/app/game/goods")) AnswerCode("/app/game/goods", 0, "");
     ASSERT_TRUE(ui_.Tap(Pack("heart_store", 1) + "/Button"));
     hw_.Seconds(0.5f);
     EXPECT_FALSE(Shown("Canvas/buyTipMenu")) << "a refused goods list leaves the packs unpriced";
