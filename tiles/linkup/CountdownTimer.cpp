@@ -18,7 +18,7 @@ constexpr engine::Color kWhite{1, 1, 1, 1};
 
 void CountdownTimer::Awake() {
     txtLevel = &engine::ui::NeedComponent<engine::ui::Text>(GetNode(), "top/txtLevel");
-    txtTimer = &engine::ui::NeedComponent<engine::ui::Text>(GetNode(), "top/txtTimer");
+    txtTimer = &engine::ui::NeedComponent<engine::ui::Text>(GetNode(), "top/clock/txtTimer");
 }
 
 void CountdownTimer::SetLevelText(const std::string& text) { txtLevel->SetText(text); }

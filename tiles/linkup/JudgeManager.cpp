@@ -101,16 +101,27 @@ void JudgeManager::Move(Fruit& tile, int x, int y, int h) const {
     tile.GetNode().SetName(MapManager::TileName(x, y, h));
 }
 
+void JudgeManager::Raise(Fruit& tile, const std::vector<Fruit*>& tiles) const {
+    for (Fruit* o : tiles) {
+        if (o != &tile && o->X == tile.X && o->Y == tile.Y && o->H > tile.H && IsTopBlock(*o, tiles)) {
+            const int h = tile.H;
+            Move(tile, o->X, o->Y, o->H);
+            Move(*o, o->X, o->Y, h);
+            return;
+        }
+    }
+}
+
 bool JudgeManager::PlaceSideBySide() {
     auto* map = GetWorld().FindComponent<MapManager>();
     const std::vector<Fruit*> tiles = map->Tiles();
-    std::map<int, Fruit*> firstTop;
-    for (Fruit* t : tiles) {
-        if (!IsTopBlock(*t, tiles)) continue;
-        auto [it, fresh] = firstTop.emplace(t->Value, t);
-        if (fresh) continue;
-        Fruit& a = *it->second;
-        Fruit& b = *t;
+    std::map<int, std::vector<Fruit*>> byKind;
+    for (Fruit* t : tiles) byKind[t->Value].push_back(t);
+    for (auto& [kind, list] : byKind) {
+        if (list.size() < 2) continue;
+        Fruit& a = *list[0];
+        Fruit& b = *list[1];
+        Raise(a, tiles);
         // b goes beside a: onto a neighbouring cell's top (swapping with the
         // tile there) or onto an empty neighbour.
         for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
@@ -118,7 +129,7 @@ bool JudgeManager::PlaceSideBySide() {
             if (!Linkup::IsInner({nx, ny})) continue;
             Fruit* there = nullptr;
             for (Fruit* o : tiles) {
-                if (o->X == nx && o->Y == ny && IsTopBlock(*o, tiles)) there = o;
+                if (o != &a && o->X == nx && o->Y == ny && IsTopBlock(*o, tiles)) there = o;
             }
             if (there == &b) return true;
             const int bx = b.X, by = b.Y, bh = b.H;

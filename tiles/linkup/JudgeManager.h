@@ -48,9 +48,12 @@ public:
     // Shuffles a dead board again (bounded), then puts a matching pair side
     // by side; nothing when no kind has two tiles left.
     void Reshuffle();
+    // The last resort: two tiles of one kind put side by side, both on top.
+    // False when no kind has two tiles.
+    bool PlaceSideBySide();
 
 private:
-    bool PlaceSideBySide();
+    void Raise(Base::Fruit& tile, const std::vector<Base::Fruit*>& tiles) const;
     void Move(Base::Fruit& tile, int x, int y, int h) const;
 };
 
