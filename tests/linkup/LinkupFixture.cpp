@@ -81,6 +81,8 @@ void LinkupFixture::Link(int x1, int y1, int x2, int y2) {
 }
 
 void LinkupFixture::Answer(const std::string& path, const std::string& body) {
+    // Requests leave the client's queue one a frame.
+    for (int frame = 0; frame < 10 && !fake_->FindPending(path); ++frame) hw_.Frames(1);
     auto index = fake_->FindPending(path);
     ASSERT_TRUE(index.has_value()) << "no pending request to " << path;
     fake_->Answer(*index, 200, body);

@@ -120,7 +120,11 @@ engine::Routine JudgeLink::Destory(int x1, int y1, int x2, int y2, int generatio
     if (judge) judge->CheckMap(x1, y1, x2, y2);
     Value1 = Value2 = 0;
     IsCleaning = false;
-    if (!GameManager::IsOver) {
+    // One frame on, so the file holds this link's points too (they are
+    // added at the same moment by the line's own routine).
+    co_await engine::NextFrame{};
+    map = GetWorld().FindComponent<MapManager>();
+    if (!GameManager::IsOver && map && map->Generation() == generation) {
         if (auto* root = map->Maps().GetComponent<MapEditorRoot>()) root->ExportMapToFile();
     }
 }
