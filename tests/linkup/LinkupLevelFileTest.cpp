@@ -2,6 +2,7 @@
 // with LF rows) and the packaged levels themselves.
 
 #include "tiles/LinkupLevelFile.h"
+#include "tiles/linkup/LinkupScene.h"
 #include "tools/linkupgen/LevelGenerator.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -110,5 +111,30 @@ TEST(LinkupPackagedLevels, EveryLevelOfTheTablesIsThereWellFormedAndClearable) {
         for (int k = 1; k <= kMaxKind; ++k) EXPECT_EQ(perKind[static_cast<size_t>(k)] % 2, 0) << "level " << level;
         EXPECT_GE(tiles, previousTiles) << "levels grow, level " << level;
         previousTiles = tiles;
+    }
+}
+
+// The end-to-end player's taps are the judge's own order for level 1.
+TEST(LinkupPackagedLevels, TheEndToEndPlayerTapsThePairsTheJudgeFinds) {
+    const ParseResult r = ParseBoardFile(ReadSource("assets/" + LevelResourcePath(1) + ".csv"), '\r', false);
+    ASSERT_TRUE(r.board);
+    std::vector<const TileRow*> tiles;
+    for (const TileRow& t : r.board->tiles) {
+        if (t.kind != 0) tiles.push_back(&t);
+    }
+    const auto order = SolveGreedy(*r.board);
+    ASSERT_TRUE(order);
+    std::string expected;
+    for (auto [a, b] : *order) {
+        expected += "tap */Maps/" + tiles[a]->name + "\nframes 2\ntap */Maps/" + tiles[b]->name + "\nseconds 0.5\n";
+    }
+    EXPECT_NE(ReadSource("tests/e2e/linkup/clear_level.txt").find(expected), std::string::npos)
+        << "run kesh-linkupgen --assets assets --script 1 again";
+}
+
+// Every clip the scene plays is one the sound generator makes.
+TEST(LinkupContent, EverySceneClipIsGenerated) {
+    for (const std::string& clip : Linkup::ClipPaths()) {
+        EXPECT_TRUE(std::filesystem::exists(kesh::test::HeadlessWorld::BuildDir() / "assets" / (clip + ".wav"))) << clip;
     }
 }
