@@ -102,6 +102,14 @@ ParseResult ParseBoardFile(std::string_view text, char rowEnd, bool readScore) {
 
 namespace {
 
+// A name is free text, but must not cut its row or cell.
+std::string CellSafe(std::string name) {
+    for (char& c : name) {
+        if (c == ',' || c == '\r' || c == '\n') c = '_';
+    }
+    return name;
+}
+
 std::string WriteRows(const BoardFile& b, const char* end, bool blanks) {
     std::string out;
     out += kScoreHeader;
@@ -112,7 +120,7 @@ std::string WriteRows(const BoardFile& b, const char* end, bool blanks) {
     out += end;
     std::array<std::array<bool, kGridHeight>, kGridWidth> used{};
     for (const TileRow& t : b.tiles) {
-        out += fmt::format("{},{},{},{},{}", t.kind, t.name, t.x, t.y, t.layer);
+        out += fmt::format("{},{},{},{},{}", t.kind, CellSafe(t.name), t.x, t.y, t.layer);
         out += end;
         if (IsInner({t.x, t.y})) used[t.x][t.y] = true;
     }
