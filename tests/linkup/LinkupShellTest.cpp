@@ -100,7 +100,7 @@ TEST_F(LinkupResume, TheResumedClockIsClampedToTheLevelsOwnTime) {
     EXPECT_GT(CountdownTimer::second, 89.0f);
 }
 
-TEST_F(LinkupResume, AFileWithoutTheFlagIsNotResumed) {
+TEST_F(LinkupResume, AFileWithoutTheFlagIsNotResumedAndIsDeleted) {
     Linkup::BoardFile saved = Board({"11...."});
     saved.level = kTestLevel;
     WriteLevel(Board(kPairs));
@@ -108,6 +108,7 @@ TEST_F(LinkupResume, AFileWithoutTheFlagIsNotResumed) {
     engine::Prefs::SetInt(MapManager::FlagKey(), 0);
     StartScene();
     EXPECT_EQ(TileCount(), 14);
+    EXPECT_FALSE(engine::Files::DataExists(Linkup::kResumeFileName)) << "the stale file is dropped";
 }
 
 TEST_F(LinkupResume, ABadLevelFileTellsThePlayerAndGoesBackToTheHall) {

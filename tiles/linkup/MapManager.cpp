@@ -96,7 +96,12 @@ std::optional<Linkup::BoardFile> MapManager::ReadLevel(int gameLevel) {
 
 std::optional<Linkup::BoardFile> MapManager::ReadResume(const Linkup::BoardFile& level) {
     const bool flagged = engine::Prefs::Has(FlagKey()) && engine::Prefs::GetInt(FlagKey()) == 1;
-    if (!engine::Files::DataExists(Linkup::kResumeFileName) || GameManager::IsRestart || !flagged) return std::nullopt;
+    const bool present = engine::Files::DataExists(Linkup::kResumeFileName);
+    if (GameManager::IsRestart) return std::nullopt;
+    // The flag is shared with the other games, so only the file is ours to
+    // judge: one without the flag is stale and goes.
+    if (present && !flagged) engine::Files::DeleteData(Linkup::kResumeFileName);
+    if (!present || !flagged) return std::nullopt;
     const auto text = engine::Files::ReadData(Linkup::kResumeFileName);
     Linkup::ParseResult parsed = Linkup::ParseBoardFile(text ? *text : "", '\n', true);
     std::string why = parsed.error;
