@@ -35,6 +35,7 @@ class LinkupPlay : public LinkupFixture {};
 
 TEST_F(LinkupPlay, LaysOutTheFileAndLinksAPairWhichScoresAndWritesTheResumeFile) {
     StartOn(Board(kPairs));
+    EXPECT_EQ(hw_.Log().Count(engine::LogLevel::Error), 0u) << "every node the components look up is there";
     EXPECT_EQ(TileCount(), 14);
     EXPECT_EQ(TextAt("Canvas/top/txtLevel"), "1-3");
     EXPECT_EQ(TextAt("Canvas/top/clock/txtTimer"), "01:29");

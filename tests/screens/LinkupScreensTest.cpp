@@ -75,3 +75,15 @@ TEST_F(LinkupScreens, LosePanel) {
     hw_.Seconds(1.0f);
     Shot("linkup_lose", {{kPanel}});
 }
+
+TEST_F(LinkupScreens, PausePanelAndPropPurchase) {
+    StartOnPackaged(12);
+    ASSERT_TRUE(ui_.Tap("Canvas/top/PauseButton"));
+    hw_.Seconds(0.6f);
+    Shot("linkup_pause", {{kPanel}});
+    ASSERT_TRUE(ui_.Tap("Canvas/PausePanel/BG/ReturnButton"));
+    hw_.Seconds(0.6f);
+    ASSERT_TRUE(ui_.Tap("Canvas/PropBar/tipsProp"));
+    hw_.Seconds(0.6f);
+    Shot("linkup_buy_prop", {{kPanel}});
+}
