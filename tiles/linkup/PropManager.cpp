@@ -110,7 +110,6 @@ void PropManager::ForcePorpClick() { Choose(kForce); }
 void PropManager::TipsPorpClick() { Choose(kTips); }
 
 void PropManager::Choose(int type) {
-    if (Scripts::GameManager::IsOver) return;
     if (auto* judge = Scripts::JudgeManager::Instance(); judge && (judge->forceCount > 0 || judge->tipsCount > 0)) {
         AnimationMgr::ToastTip(nullptr, "请勿重复使用道具!");
         return;

@@ -125,7 +125,6 @@ void UIManager::ShowRewards() {
 // ---------------------------------------------------------------- panels
 
 void UIManager::OnPauseClick() {
-    if (GameManager::IsOver) return;
     Need("PausePanel").SetActive(true);
     AnimationMgr::ShowMenu(Need("PausePanel/BG"), nullptr);
     GameManager::IsPause = true;
