@@ -7,6 +7,7 @@
 #include "hall/HallComponents.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/World.h"
+#include "tiles/linkup/LinkupScene.h"
 
 namespace kesh::app {
 
@@ -19,7 +20,7 @@ void RegisterScenes(engine::World& world) {
     engine::RegisterSceneResource(world, "Hall", "Scenes/Hall");
     GamePlaceholder::Register(world, "Eliminate");
     GamePlaceholder::Register(world, "DZK_Game");
-    GamePlaceholder::Register(world, "SpeedLinkup");
+    Linkup::RegisterScene(world);  // "SpeedLinkup"
     GamePlaceholder::Register(world, "Sheep");
     // Every sprite of two atlases, text samples and one of each widget: the renderer's check picture.
     engine::RegisterSceneResource(world, "Gallery", "Scenes/Gallery");

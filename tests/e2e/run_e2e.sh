@@ -3,7 +3,7 @@
 # folder, and the app headless once per script, in order (so a later script
 # sees what an earlier one left: the stored login, the server's accounts).
 #
-#   run_e2e.sh KESH KESH_SERVER SOURCE_DIR [--server-settings FILE] [--prefs FILE] STEP...
+#   run_e2e.sh KESH KESH_SERVER SOURCE_DIR [--server-settings FILE] [--seed-file FILE] [--prefs FILE] STEP...
 #
 # --prefs copies a preference file into the data folder before the first run.
 # A STEP is a SCRIPT, "--scene NAME SCRIPT" (the app starts in scene NAME
@@ -11,10 +11,11 @@
 # is paid on its payment page as a player in the browser would.
 set -euo pipefail
 kesh="$1"; server_bin="$2"; source_dir="$3"; shift 3
-server_settings=""; prefs=""
+server_settings=""; seed_file=""; prefs=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --server-settings) server_settings="$2"; shift 2 ;;
+    --seed-file) seed_file="$2"; shift 2 ;;
     --prefs) prefs="$2"; shift 2 ;;
     *) break ;;
   esac
@@ -31,6 +32,7 @@ trap cleanup EXIT
 
 server_args=(--port 0 --db "$work/server.db" --assets "$source_dir/assets")
 [ -n "$server_settings" ] && server_args+=(--settings "$server_settings")
+[ -n "$seed_file" ] && server_args+=(--seed-file "$seed_file")
 "$server_bin" "${server_args[@]}" >"$work/server.log" 2>&1 &
 server_pid=$!
 port=""

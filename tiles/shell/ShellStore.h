@@ -1,0 +1,21 @@
+#pragma once
+// Where the shell and the props open the diamond store. The account layer's
+// store is pointed at this seam when it is there; until then (and in tests)
+// the opener below stands in, and tests swap it to see the store opened.
+
+#include <functional>
+
+namespace engine {
+class Node;
+}
+
+namespace Scripts::ShellStore {
+
+using Opener = std::function<void(engine::Node* canvas)>;
+
+// Replaces the opener; an empty one restores the stand-in.
+void SetOpener(Opener opener);
+// Opens the store over `canvas` (the scene's "Canvas").
+void Open(engine::Node* canvas);
+
+}  // namespace Scripts::ShellStore
