@@ -152,8 +152,11 @@ TEST_F(HallScreens, StorePurchaseConfirmation) {
     TapAndSettle("Canvas/hallFrame/bottom/shopBtn");
     TapAndSettle("Canvas/hallMenu/storeMenu/Scroll View/Viewport/Content/heart_store/itemGroup/item1/Button");
     Shot("store_heart_prices", {{kTopBar}});
-    Answer("/app/game/goods", R"({"code":1,"msg":"","data":{"health":[{"limit":5,"diamond":10,"health":5}],
-        "coins":[],"tiaozhanquan":[]}})");
+    // One list for the diamond page (the account store), one for the rows.
+    for (int list = 0; list < 2; ++list) {
+        Answer("/app/game/goods", R"({"code":1,"msg":"","data":{"health":[{"limit":5,"diamond":10,"health":5}],
+            "coins":[],"tiaozhanquan":[],"goods":[{"goods_id":1,"goods_name":"60钻石","price":"6.00","desc":"60"}]}})");
+    }
     TapAndSettle("Canvas/hallMenu/storeMenu/Scroll View/Viewport/Content/heart_store/itemGroup/item1/Button");
     Shot("store_confirm", {{kPanel}, {kDim}});
 }

@@ -1,6 +1,6 @@
 #include "tiles/shell/ShellStore.h"
 
-#include "platform/core/Log.h"
+#include "account/IAPManager.h"
 #include "platform/core/ProcessState.h"
 
 namespace Scripts::ShellStore {
@@ -19,7 +19,9 @@ void Open(engine::Node* canvas) {
         opener(canvas);
         return;
     }
-    engine::Log::Info("diamond store: no store is attached to this build yet");
+    // The account store over the game's canvas; diamonds bought show up on the
+    // next reply that carries the totals.
+    Quon::Kesh::IAPManager::LoadStore(canvas, [](bool, Quon::Kesh::IAPManager::ProductsEnum) {});
 }
 
 }  // namespace Scripts::ShellStore

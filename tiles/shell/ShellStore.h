@@ -1,7 +1,6 @@
 #pragma once
-// Where the shell and the props open the diamond store. The account layer's
-// store is pointed at this seam when it is there; until then (and in tests)
-// the opener below stands in, and tests swap it to see the store opened.
+// Where the shell and the props open the diamond store: the account store by
+// default; tests swap the opener to see the store opened.
 
 #include <functional>
 
