@@ -52,7 +52,7 @@ void hall_loopList::Awake() {
     for (int i = 0; i < 3; ++i) createList();
     // The marker rides in the scrolled list, under the level buttons: the
     // number of the level above it stays readable.
-    engine::Node& marker = HallUi::Instantiate("Pub_Hall/hereIcon", HallUi::Need(self, "ListContainer/List"));
+    engine::Node& marker = HallUi::Instantiate("Pub_Hall/hereIcon", engine::ui::NeedChild(self, "ListContainer/List"));
     marker.SetAsFirstSibling();
     userPos = &marker;
     back.SetAsLastSibling();
