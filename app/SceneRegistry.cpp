@@ -4,6 +4,7 @@
 #include "foundation/PopupDemo.h"
 #include "hall/GamePlaceholder.h"
 #include "hall/HallComponents.h"
+#include "match3/Match3Components.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/World.h"
 
@@ -25,6 +26,9 @@ void RegisterScenes(engine::World& world) {
     PopupDemo::Register(world);  // toasts, both alerts and the reward popup in one picture
     // Balls and crates bouncing inside four walls: the physics at a glance.
     engine::RegisterSceneResource(world, "PhysicsDemo", "Scenes/PhysicsDemo");
+    // A match-3 board with every terrain, the specials and a target block.
+    RegisterMatch3Components();
+    engine::RegisterSceneResource(world, "EliminateDemo", "Scenes/EliminateDemo");
 }
 
 }  // namespace kesh::app

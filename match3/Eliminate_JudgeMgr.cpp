@@ -1,0 +1,199 @@
+#include "match3/Eliminate_JudgeMgr.h"
+
+#include "foundation/NumberMgr.h"
+#include "match3/Eliminate_BlockMgr.h"
+#include "match3/Eliminate_DataMgr.h"
+#include "match3/Eliminate_TerrainMgr.h"
+#include "match3/eliminate_block.h"
+
+#include <algorithm>
+
+namespace {
+
+using Cell = Eliminate_JudgeMgr::Cell;
+constexpr int kRows = Eliminate_GameData::MaxRow;
+constexpr int kCols = Eliminate_GameData::MaxCol;
+
+// Result and members of a centre's vertical and horizontal runs.
+int Classify(std::vector<Cell>& v, std::vector<Cell>& h, std::vector<Cell>* members) {
+    if (v.size() < 2) v.clear();
+    if (h.size() < 2) h.clear();
+    auto take = [members](std::initializer_list<const std::vector<Cell>*> parts) {
+        if (!members) return;
+        for (const auto* part : parts) members->insert(members->end(), part->begin(), part->end());
+    };
+    if (v.size() >= 4 || h.size() >= 4) {
+        take({v.size() >= 4 ? &v : &h});
+        return 2009;
+    }
+    if (v.size() >= 2 && h.size() >= 2) {
+        take({&v, &h});
+        return 2008;
+    }
+    if (v.size() == 3) {
+        take({&v});
+        return 2007;
+    }
+    if (v.size() == 2) {
+        take({&v});
+        return 0;
+    }
+    if (h.size() == 3) {
+        take({&h});
+        return 2006;
+    }
+    if (h.size() == 2) {
+        take({&h});
+        return 0;
+    }
+    return -1;
+}
+
+bool IsSpecialOrTarget(int code) { return code >= 2006 && code <= 2010; }
+
+}  // namespace
+
+void Eliminate_JudgeMgr::initJudge(eliminate_menu& menu) { MainData = &menu; }
+
+bool Eliminate_JudgeMgr::isCanEliminate(int row, int col) const {
+    if (!Eliminate_GameData::IsInside(row, col) || MainData->TerrainMgr->IsFluenceEliminate(row, col)) return false;
+    const eliminate_block* block = MainData->BlockMgr->findBlock(row, col);
+    return block && block->isNormalBlock() && !block->BlockMove.isMoveBlock() && !block->isEliminateAnimation;
+}
+
+std::vector<Cell> Eliminate_JudgeMgr::upAndDownJudge(int row, int col, const Marks& list, int type) const {
+    std::vector<Cell> out;
+    auto joins = [&](int r) {
+        return list[r][col] == 0 && isCanEliminate(r, col) && MainData->blockTypeList[r][col] == type;
+    };
+    for (int r = row + 1; r < kRows && joins(r); ++r) out.push_back({r, col});
+    for (int r = row - 1; r >= 0 && joins(r); --r) out.push_back({r, col});
+    return out;
+}
+
+std::vector<Cell> Eliminate_JudgeMgr::leftAndRightJudge(int row, int col, const Marks& list, int type) const {
+    std::vector<Cell> out;
+    auto joins = [&](int c) {
+        return list[row][c] == 0 && isCanEliminate(row, c) && MainData->blockTypeList[row][c] == type;
+    };
+    for (int c = col - 1; c >= 0 && joins(c); --c) out.push_back({row, c});
+    for (int c = col + 1; c < kCols && joins(c); ++c) out.push_back({row, c});
+    return out;
+}
+
+int Eliminate_JudgeMgr::classify(int row, int col, const Marks& list, std::vector<Cell>* members) const {
+    if (!Eliminate_GameData::IsInside(row, col)) return -1;
+    const int type = MainData->blockTypeList[row][col];
+    std::vector<Cell> v = upAndDownJudge(row, col, list, type);
+    std::vector<Cell> h = leftAndRightJudge(row, col, list, type);
+    return Classify(v, h, members);
+}
+
+int Eliminate_JudgeMgr::findMoreClear(int row, int col, const Marks& list) const {
+    return classify(row, col, list, nullptr);
+}
+
+int Eliminate_JudgeMgr::findClear(int row, int col, Marks& list, int index) {
+    std::vector<Cell> members;
+    const int result = classify(row, col, list, &members);
+    if (result < 0) return result;
+    // A member that would make a strictly better special becomes the centre
+    // in its own turn; this centre gives way.
+    int best = 0;
+    for (const Cell& m : members) {
+        best = std::max(best, findMoreClear(m.row, m.col, list));
+        if (best > result) {
+            for (const Cell& other : members) {
+                if (eliminate_block* block = MainData->BlockMgr->findBlock(other.row, other.col)) block->restClear();
+            }
+            return -1;
+        }
+    }
+    for (const Cell& m : members) list[m.row][m.col] = index;
+    return result;
+}
+
+bool Eliminate_JudgeMgr::judgmentEliminate(int row, int col) const {
+    return Eliminate_GameData::IsInside(row, col) && !MainData->TerrainMgr->IsFluenceEliminate(row, col) &&
+           MainData->curMapList[row][col] > 0;
+}
+
+Eliminate_JudgeMgr::PosList Eliminate_JudgeMgr::isBlockClear(int row, int col, const Eliminate_Grid& list) const {
+    if (!Eliminate_GameData::IsInside(row, col)) return {};
+    const int v = list[row][col];
+    if (v == 0 || IsSpecialOrTarget(v) || MainData->TerrainMgr->IsFluenceEliminate(row, col)) return {};
+    const int pairs[6][4] = {{row + 1, col, row + 2, col}, {row - 1, col, row - 2, col},
+                             {row + 1, col, row - 1, col}, {row, col - 1, row, col - 2},
+                             {row, col + 1, row, col + 2}, {row, col - 1, row, col + 1}};
+    for (const auto& p : pairs) {
+        if (!judgmentEliminate(p[0], p[1]) || !judgmentEliminate(p[2], p[3])) continue;
+        if (list[p[0]][p[1]] != v || list[p[2]][p[3]] != v) continue;
+        return {engine::Vec2(static_cast<float>(p[1]), static_cast<float>(p[0])),
+                engine::Vec2(static_cast<float>(p[3]), static_cast<float>(p[2]))};
+    }
+    return {};
+}
+
+Eliminate_JudgeMgr::PosList Eliminate_JudgeMgr::inspectBlock() const {
+    const eliminate_menu& menu = *MainData;
+    const Eliminate_TerrainMgr& terrain = *menu.TerrainMgr;
+    Eliminate_Grid trial{};
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            trial[r][c] = menu.blockTypeList[r][c];
+            // Only a special's code can hold a special, so the pool is searched only then.
+            const auto* row = Eliminate_DataMgr::FindBlockRow(trial[r][c]);
+            if (!row || !row->IsProp || !terrain.isMoveTerrain(r, c)) continue;
+            const eliminate_block* block = menu.BlockMgr->findBlock(r, c);
+            if (block && block->isPropBlock()) return {engine::Vec2(static_cast<float>(c), static_cast<float>(r))};
+        }
+    }
+    auto swappable = [&](int r, int c) {
+        return menu.curMapList[r][c] > 0 && terrain.isMoveTerrain(r, c) && trial[r][c] != 0;
+    };
+    auto tryPair = [&](int r1, int c1, int r2, int c2) -> PosList {
+        if (!swappable(r1, c1) || !swappable(r2, c2)) return {};
+        std::swap(trial[r1][c1], trial[r2][c2]);
+        PosList found = isBlockClear(r1, c1, trial);
+        if (!found.empty()) {
+            found.emplace_back(static_cast<float>(c2), static_cast<float>(r2));
+            return found;
+        }
+        found = isBlockClear(r2, c2, trial);
+        if (!found.empty()) {
+            found.emplace_back(static_cast<float>(c1), static_cast<float>(r1));
+            return found;
+        }
+        std::swap(trial[r1][c1], trial[r2][c2]);
+        return {};
+    };
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c + 1 < kCols; ++c) {
+            if (PosList found = tryPair(r, c, r, c + 1); !found.empty()) return found;
+        }
+    }
+    for (int r = 0; r + 1 < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            if (PosList found = tryPair(r, c, r + 1, c); !found.empty()) return found;
+        }
+    }
+    return {};
+}
+
+Eliminate_Grid Eliminate_JudgeMgr::initBlockType() const {
+    Eliminate_Grid grid{};
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            std::vector<int> candidates = {2001, 2002, 2003, 2004, 2005};
+            auto drop = [&candidates](int colour) {
+                candidates.erase(std::remove(candidates.begin(), candidates.end(), colour), candidates.end());
+            };
+            if (r >= 2 && grid[r - 1][c] == grid[r - 2][c]) drop(grid[r - 1][c]);
+            if (r <= 5 && grid[r + 1][c] == grid[r + 2][c]) drop(grid[r + 1][c]);
+            if (c >= 2 && grid[r][c - 1] == grid[r][c - 2]) drop(grid[r][c - 1]);
+            if (c <= 5 && grid[r][c + 1] == grid[r][c + 2]) drop(grid[r][c + 1]);
+            grid[r][c] = candidates[NumberMgr::GetRandom(0, static_cast<int>(candidates.size()) - 1)];
+        }
+    }
+    return grid;
+}
