@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 using match3_test::BoardFixture;
 using match3_test::Map;
 
@@ -96,6 +98,8 @@ struct ShapeCase {
     int fromRow, fromCol, toRow, toCol;  // the tapped pair; the first moves into the second's cell
     int special;
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeFixture : public BoardFixture, public ::testing::WithParamInterface<ShapeCase> {};
 
