@@ -93,6 +93,7 @@ eliminate_menu& BoardFixture::Build(const Map& blocks, const Map& terrain, int s
                                                            Parse(terrain, TerrainCode, 0));
     board_ = &menu;
     menu.MenuMgr->numberOfSteps = steps;
+    menu.MenuMgr->targetList = {{2010, 5}};
     menu.isPause = false;
     return menu;
 }

@@ -28,7 +28,8 @@ class BoardFixture : public ::testing::Test {
 protected:
     BoardFixture();
 
-    // The board, released to play, with `steps` steps and the given targets.
+    // The board, released to play, with `steps` steps and a target still open
+    // (five target blocks), so the level is neither won nor lost meanwhile.
     eliminate_menu& Build(const Map& blocks, const Map& terrain = {}, int steps = 20);
     eliminate_menu& Board() const { return *board_; }
 
