@@ -2,7 +2,6 @@
 
 #include "foundation/NumberMgr.h"
 #include "match3/Eliminate_BlockMgr.h"
-#include "match3/Eliminate_DataMgr.h"
 #include "match3/Eliminate_TerrainMgr.h"
 #include "match3/eliminate_block.h"
 
@@ -118,63 +117,124 @@ bool Eliminate_JudgeMgr::judgmentEliminate(int row, int col) const {
            MainData->curMapList[row][col] > 0;
 }
 
+Eliminate_JudgeMgr::CellFlags Eliminate_JudgeMgr::readFlags() const {
+    const Eliminate_TerrainMgr& terrain = *MainData->TerrainMgr;
+    CellFlags flags;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            flags.movable[r][c] = terrain.isMoveTerrain(r, c);
+            flags.fluence[r][c] = terrain.IsFluenceEliminate(r, c);
+            flags.matchable[r][c] = !flags.fluence[r][c] && MainData->curMapList[r][c] > 0;
+        }
+    }
+    return flags;
+}
+
 Eliminate_JudgeMgr::PosList Eliminate_JudgeMgr::isBlockClear(int row, int col, const Eliminate_Grid& list) const {
+    return clearPairs(row, col, list, readFlags());
+}
+
+Eliminate_JudgeMgr::PosList Eliminate_JudgeMgr::clearPairs(int row, int col, const Eliminate_Grid& list,
+                                                           const CellFlags& flags) const {
     if (!Eliminate_GameData::IsInside(row, col)) return {};
     const int v = list[row][col];
-    if (v == 0 || IsSpecialOrTarget(v) || MainData->TerrainMgr->IsFluenceEliminate(row, col)) return {};
+    if (v == 0 || IsSpecialOrTarget(v) || flags.fluence[row][col]) return {};
     const int pairs[6][4] = {{row + 1, col, row + 2, col}, {row - 1, col, row - 2, col},
                              {row + 1, col, row - 1, col}, {row, col - 1, row, col - 2},
                              {row, col + 1, row, col + 2}, {row, col - 1, row, col + 1}};
+    auto joins = [&](int r, int c) { return Eliminate_GameData::IsInside(r, c) && flags.matchable[r][c] && list[r][c] == v; };
     for (const auto& p : pairs) {
-        if (!judgmentEliminate(p[0], p[1]) || !judgmentEliminate(p[2], p[3])) continue;
-        if (list[p[0]][p[1]] != v || list[p[2]][p[3]] != v) continue;
+        if (!joins(p[0], p[1]) || !joins(p[2], p[3])) continue;
         return {engine::Vec2(static_cast<float>(p[1]), static_cast<float>(p[0])),
                 engine::Vec2(static_cast<float>(p[3]), static_cast<float>(p[2]))};
     }
     return {};
 }
 
+namespace {
+
+// The trial codes seen from a partner's side, two cells of margin around the
+// board: a cell that cannot be a partner (outside, a hole, terrain that keeps
+// its block out of runs) holds a code no block has, so the pair tests need
+// no bounds checks. The search runs at every rest and must stay cheap.
+class PartnerGrid {
+public:
+    static constexpr int kNone = -2;
+
+    PartnerGrid(const Eliminate_Grid& trial, const std::array<std::array<bool, kCols>, kRows>& matchable)
+        : matchable_(matchable) {
+        for (auto& row : codes_) row.fill(kNone);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kCols; ++c) set(r, c, trial[r][c]);
+        }
+    }
+    void set(int r, int c, int code) { codes_[r + 2][c + 2] = matchable_[r][c] ? code : kNone; }
+    int at(int r, int c) const { return codes_[r + 2][c + 2]; }
+
+private:
+    const std::array<std::array<bool, kCols>, kRows>& matchable_;
+    std::array<std::array<int, kCols + 4>, kRows + 4> codes_{};
+};
+
+}  // namespace
+
 Eliminate_JudgeMgr::PosList Eliminate_JudgeMgr::inspectBlock() const {
     const eliminate_menu& menu = *MainData;
-    const Eliminate_TerrainMgr& terrain = *menu.TerrainMgr;
+    const CellFlags flags = readFlags();
     Eliminate_Grid trial{};
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             trial[r][c] = menu.blockTypeList[r][c];
             // Only a special's code can hold a special, so the pool is searched only then.
-            const auto* row = Eliminate_DataMgr::FindBlockRow(trial[r][c]);
-            if (!row || !row->IsProp || !terrain.isMoveTerrain(r, c)) continue;
+            if (!Eliminate_BlockMgr::isPropType(trial[r][c]) || !flags.movable[r][c]) continue;
             const eliminate_block* block = menu.BlockMgr->findBlock(r, c);
             if (block && block->isPropBlock()) return {engine::Vec2(static_cast<float>(c), static_cast<float>(r))};
         }
     }
-    auto swappable = [&](int r, int c) {
-        return menu.curMapList[r][c] > 0 && terrain.isMoveTerrain(r, c) && trial[r][c] != 0;
+    PartnerGrid partners(trial, flags.matchable);
+    // The first pair of partners for a three-run through (r, c), in the order of isBlockClear.
+    auto clears = [&](int r, int c, PosList& out) {
+        const int v = trial[r][c];
+        if (v == 0 || IsSpecialOrTarget(v) || flags.fluence[r][c]) return false;
+        const int pairs[6][4] = {{r + 1, c, r + 2, c}, {r - 1, c, r - 2, c}, {r + 1, c, r - 1, c},
+                                 {r, c - 1, r, c - 2}, {r, c + 1, r, c + 2}, {r, c - 1, r, c + 1}};
+        for (const auto& p : pairs) {
+            if (partners.at(p[0], p[1]) != v || partners.at(p[2], p[3]) != v) continue;
+            out = {engine::Vec2(static_cast<float>(p[1]), static_cast<float>(p[0])),
+                   engine::Vec2(static_cast<float>(p[3]), static_cast<float>(p[2]))};
+            return true;
+        }
+        return false;
     };
-    auto tryPair = [&](int r1, int c1, int r2, int c2) -> PosList {
-        if (!swappable(r1, c1) || !swappable(r2, c2)) return {};
+    auto swappable = [&](int r, int c) { return menu.curMapList[r][c] > 0 && flags.movable[r][c] && trial[r][c] != 0; };
+    auto exchange = [&](int r1, int c1, int r2, int c2) {
         std::swap(trial[r1][c1], trial[r2][c2]);
-        PosList found = isBlockClear(r1, c1, trial);
-        if (!found.empty()) {
+        partners.set(r1, c1, trial[r1][c1]);
+        partners.set(r2, c2, trial[r2][c2]);
+    };
+    PosList found;
+    auto tryPair = [&](int r1, int c1, int r2, int c2) {
+        if (!swappable(r1, c1) || !swappable(r2, c2)) return false;
+        exchange(r1, c1, r2, c2);
+        if (clears(r1, c1, found)) {
             found.emplace_back(static_cast<float>(c2), static_cast<float>(r2));
-            return found;
+            return true;
         }
-        found = isBlockClear(r2, c2, trial);
-        if (!found.empty()) {
+        if (clears(r2, c2, found)) {
             found.emplace_back(static_cast<float>(c1), static_cast<float>(r1));
-            return found;
+            return true;
         }
-        std::swap(trial[r1][c1], trial[r2][c2]);
-        return {};
+        exchange(r1, c1, r2, c2);
+        return false;
     };
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c + 1 < kCols; ++c) {
-            if (PosList found = tryPair(r, c, r, c + 1); !found.empty()) return found;
+            if (tryPair(r, c, r, c + 1)) return found;
         }
     }
     for (int r = 0; r + 1 < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
-            if (PosList found = tryPair(r, c, r + 1, c); !found.empty()) return found;
+            if (tryPair(r, c, r + 1, c)) return found;
         }
     }
     return {};

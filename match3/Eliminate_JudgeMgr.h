@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
+#include <array>
 #include <vector>
 
 class Eliminate_JudgeMgr {
@@ -31,5 +32,13 @@ public:
     Eliminate_Grid initBlockType() const;
 
 private:
+    // Terrain and map flags of every cell, read once per search.
+    struct CellFlags {
+        std::array<std::array<bool, Eliminate_GameData::MaxCol>, Eliminate_GameData::MaxRow> movable{};
+        std::array<std::array<bool, Eliminate_GameData::MaxCol>, Eliminate_GameData::MaxRow> fluence{};
+        std::array<std::array<bool, Eliminate_GameData::MaxCol>, Eliminate_GameData::MaxRow> matchable{};
+    };
+    CellFlags readFlags() const;
+    PosList clearPairs(int row, int col, const Eliminate_Grid& list, const CellFlags& flags) const;
     int classify(int row, int col, const Marks& list, std::vector<Cell>* members) const;
 };
