@@ -1,15 +1,6 @@
 #pragma once
 // A block's own copy of the table row of its current type.
 
-#include <string>
+#include "match3/Eliminate_ObjectData.h"
 
-struct Eliminate_BlockData {
-    int TypeID = 0;
-    std::string Name;
-    std::string ImageName;
-    bool IsNormal = false;
-    bool IsTarget = false;
-    bool IsClick = false;
-    bool IsProp = false;
-    std::string TargetName;
-};
+struct Eliminate_BlockData : Eliminate_ObjectData::Eliminate_Data_Block {};

@@ -106,8 +106,7 @@ const Eliminate_Data_Block* Eliminate_DataMgr::FindBlockRow(int type) {
 void Eliminate_DataMgr::GetBlock(int type, Eliminate_BlockData& data) {
     const Eliminate_Data_Block* row = FindBlockRow(type);
     if (!row) return;
-    data = {row->TypeID, row->Name, row->ImageName, row->IsNormal, row->IsTarget, row->IsClick, row->IsProp,
-            row->TargetName};
+    static_cast<Eliminate_Data_Block&>(data) = *row;
 }
 
 Eliminate_TerrainData Eliminate_DataMgr::GetTerrain(int type) {
@@ -118,17 +117,7 @@ Eliminate_TerrainData Eliminate_DataMgr::GetTerrain(int type) {
         engine::Log::Error(std::string(kTerrainTable) + ": no row for terrain " + std::to_string(type));
         return data;
     }
-    const Eliminate_Data_Terrain& row = it->second;
-    data.TypeID = row.TypeID;
-    data.Name = row.Name;
-    data.ImageName = row.ImageName;
-    data.IsMove = row.IsMove;
-    data.EliminateCount = row.EliminateCount;
-    data.isRetain = row.isRetain;
-    data.IsFluenceEliminate = row.IsFluenceEliminate;
-    data.IsTarget = row.IsTarget;
-    data.IsHaveBlock = row.IsHaveBlock;
-    data.IsColor = row.IsColor;
+    static_cast<Eliminate_Data_Terrain&>(data) = it->second;
     return data;
 }
 

@@ -208,17 +208,23 @@ void Eliminate_PropMgr::clearHomochromatic(int aType, int bType, engine::Vec3 po
         });
     }
     engine::Ref<eliminate_menu> menu = MainData;
-    later(1.0f, [menu, selected] {
-        MusicMgr::PlaySound(kColourBoomSound);
-        for (const auto& ref : selected) {
-            if (!ref) continue;
-            const int r = ref->blockRow;
-            const int c = ref->blockCol;
-            if (menu->TerrainMgr->isEliminateTerrain(r, c)) menu->TerrainMgr->terrainClear(r, c);
-            else menu->BlockMgr->findBlockClear(r, c, true);
-        }
-        MusicMgr::PhoneShock();
-    });
+    later(1.0f, [menu, selected] { menu->PropMgr->hitOrClear(selected, false); });
+}
+
+// The colour effects' blow: terrain that takes hits is hit, else the block
+// clears (or, made special by the effect, fires, with a vibration each).
+void Eliminate_PropMgr::hitOrClear(const std::vector<engine::Ref<eliminate_block>>& selected, bool fire) const {
+    MusicMgr::PlaySound(kColourBoomSound);
+    for (const auto& ref : selected) {
+        if (!ref) continue;
+        const int r = ref->blockRow;
+        const int c = ref->blockCol;
+        if (MainData->TerrainMgr->isEliminateTerrain(r, c)) MainData->TerrainMgr->terrainClear(r, c);
+        else if (fire) MainData->PropMgr->implementProp(ref);
+        else MainData->BlockMgr->findBlockClear(r, c, true);
+        if (fire) MusicMgr::PhoneShock();
+    }
+    if (!fire) MusicMgr::PhoneShock();
 }
 
 void Eliminate_PropMgr::setRandomBomb(int type, engine::Vec3 pos) {
@@ -233,17 +239,7 @@ void Eliminate_PropMgr::setRandomBomb(int type, engine::Vec3 pos) {
             if (!menu->TerrainMgr->isEliminateTerrain(ref->blockRow, ref->blockCol)) ref->changeProp(type);
         });
     }
-    later(1.0f, [menu, selected] {
-        MusicMgr::PlaySound(kColourBoomSound);
-        for (const auto& ref : selected) {
-            if (!ref) continue;
-            const int r = ref->blockRow;
-            const int c = ref->blockCol;
-            if (menu->TerrainMgr->isEliminateTerrain(r, c)) menu->TerrainMgr->terrainClear(r, c);
-            else menu->PropMgr->implementProp(ref);
-            MusicMgr::PhoneShock();
-        }
-    });
+    later(1.0f, [menu, selected] { menu->PropMgr->hitOrClear(selected, true); });
 }
 
 void Eliminate_PropMgr::clearAll() {

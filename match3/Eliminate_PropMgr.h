@@ -32,5 +32,6 @@ public:
 
 private:
     void clearCells(const std::vector<Cell>& cells) const;
+    void hitOrClear(const std::vector<engine::Ref<eliminate_block>>& selected, bool fire) const;
     void later(float seconds, std::function<void()> call) const;
 };

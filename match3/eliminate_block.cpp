@@ -288,14 +288,25 @@ void eliminate_block::restartWinTime() {
     if (MainData->isWinTime > 0.0f) MainData->isWinTime = 1.0f;
 }
 
-void eliminate_block::blockClear() {
-    if (isEliminateAnimation) return;
+bool eliminate_block::startClear() {
+    if (isEliminateAnimation) return false;
     if (Terrain().IsRetainBlock(blockRow, blockCol)) {
+        // The terrain keeps its block and takes the hit instead.
         Terrain().terrainClear(blockRow, blockCol);
-        return;
+        return false;
     }
     restartWinTime();
     isEliminateAnimation = true;
+    return true;
+}
+
+void eliminate_block::countTarget() {
+    const engine::ui::Image* image = blockImage.TryGet();
+    MainData->MenuMgr->lossTarget(blockType, WorldPos(), image ? image->GetSprite() : nullptr);
+}
+
+void eliminate_block::blockClear() {
+    if (!startClear()) return;
     engine::Ref<eliminate_block> self(this);
     Eliminate_Timing::After(GetNode(), kClearDelay, [self] {
         if (!self->isPropBlock()) self->MainData->EffectMgr->playEliminateEffect(self->WorldPos(), self->blockType);
@@ -305,12 +316,7 @@ void eliminate_block::blockClear() {
 }
 
 void eliminate_block::recycle() {
-    blockRow = Eliminate_GameData::MaxRow;
-    blockCol = initCol;
-    GetNode().SetLocalPosition({static_cast<float>(initCol * 80 - 280), kSpawnY, GetNode().LocalPosition().z});
-    BlockMove.setTargetePos(blockRow, blockCol);
-    setType(Blocks().getRandomType());
-    setImage();
+    initEmptyBlock();  // back above its column with a new colour
     isEliminateAnimation = false;
     setTipBlock(false);
     MainData->EliminateMgr->setClearAll();
@@ -318,8 +324,7 @@ void eliminate_block::recycle() {
 
 void eliminate_block::blockClearCall() {
     if (!isTargetBlock()) Terrain().terrainClear(blockRow, blockCol);
-    const engine::ui::Image* image = blockImage.TryGet();
-    MainData->MenuMgr->lossTarget(blockType, WorldPos(), image ? image->GetSprite() : nullptr);
+    countTarget();
     Blocks().setBlockEmpty(blockRow, blockCol);
     recycle();
     if (isSaveMove) {
@@ -348,8 +353,7 @@ void eliminate_block::fusionBlock(int type, const engine::Ref<eliminate_block>& 
     engine::Ref<eliminate_block> self(this);
     if (!isMember) {
         Eliminate_Timing::After(GetNode(), kFusionDelay, [self, type] {
-            const engine::ui::Image* image = self->blockImage.TryGet();
-            self->MainData->MenuMgr->lossTarget(self->blockType, self->WorldPos(), image ? image->GetSprite() : nullptr);
+            self->countTarget();  // the centre's own colour counts
             MusicMgr::PlaySound(kCreateBombSound);
             self->Terrain().terrainClear(self->blockRow, self->blockCol);
             self->changeProp(type);
@@ -370,18 +374,11 @@ void eliminate_block::fusionBlock(int type, const engine::Ref<eliminate_block>& 
 }
 
 void eliminate_block::fusionClear() {
-    if (isEliminateAnimation) return;
-    if (Terrain().IsRetainBlock(blockRow, blockCol)) {
-        Terrain().terrainClear(blockRow, blockCol);
-        return;
-    }
-    restartWinTime();
-    isEliminateAnimation = true;
+    if (!startClear()) return;
     engine::Ref<eliminate_block> self(this);
     Eliminate_Timing::After(GetNode(), kClearDelay, [self] {
         self->dropIdleEffect();
-        const engine::ui::Image* image = self->blockImage.TryGet();
-        self->MainData->MenuMgr->lossTarget(self->blockType, self->WorldPos(), image ? image->GetSprite() : nullptr);
+        self->countTarget();
         self->Blocks().setBlockEmpty(self->blockRow, self->blockCol);
         self->recycle();
     });

@@ -118,5 +118,7 @@ private:
     void recycle();
     void dropIdleEffect();
     void restartWinTime();
+    bool startClear();
+    void countTarget();
     void setCellCode(int row, int col, int code) const;
 };

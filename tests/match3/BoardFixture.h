@@ -24,6 +24,14 @@ namespace match3_test {
 
 using Map = std::vector<std::string>;
 
+// No three in a line and no swap that makes one.
+inline const Map kNoMove = {"OPRBGOPR", "GOPRBGOP", "BGOPRBGO", "RBGOPRBG",
+                            "PRBGOPRB", "OPRBGOPR", "GOPRBGOP", "BGOPRBGO"};
+// kNoMove with row 0 one swap away from three blues: (0,2) with (0,3)
+// clears (0,0), (0,1) and (0,2).
+inline const Map kPlainThree = {"OPRBGOPR", "GOPRBGOP", "BGOPRBGO", "RBGOPRBG",
+                                "PRBGOPRB", "OPRBGOPR", "GOPRBGOP", "BBOBRBGO"};
+
 class BoardFixture : public ::testing::Test {
 protected:
     BoardFixture();

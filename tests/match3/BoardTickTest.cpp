@@ -15,14 +15,8 @@
 #include <vector>
 
 using match3_test::BoardFixture;
+using match3_test::kPlainThree;
 using match3_test::Map;
-
-namespace {
-
-const Map kPlainThree = {"OPRBGOPR", "GOPRBGOP", "BGOPRBGO", "RBGOPRBG",
-                         "PRBGOPRB", "OPRBGOPR", "GOPRBGOP", "BBOBRBGO"};
-
-}  // namespace
 
 class BoardTickFixture : public BoardFixture {
 protected:

@@ -11,14 +11,11 @@
 #include <set>
 
 using match3_test::BoardFixture;
+using match3_test::kNoMove;
+using match3_test::kPlainThree;
 using match3_test::Map;
 
 namespace {
-
-const Map kNoMove = {"OPRBGOPR", "GOPRBGOP", "BGOPRBGO", "RBGOPRBG",
-                     "PRBGOPRB", "OPRBGOPR", "GOPRBGOP", "BGOPRBGO"};
-const Map kPlainThree = {"OPRBGOPR", "GOPRBGOP", "BGOPRBGO", "RBGOPRBG",
-                         "PRBGOPRB", "OPRBGOPR", "GOPRBGOP", "BBOBRBGO"};
 
 bool Hinting(const eliminate_block& block) {
     const auto* animator = block.GetNode().GetComponent<engine::anim::Animator>();
@@ -32,7 +29,9 @@ protected:
     void ExpectFullBoard() {
         for (int row = 0; row < 8; ++row) {
             for (int col = 0; col < 8; ++col) {
-                if (Board().curMapList[row][col] > 0) EXPECT_GT(Code(row, col), 0) << row << "," << col;
+                if (Board().curMapList[row][col] > 0) {
+                    EXPECT_GT(Code(row, col), 0) << row << "," << col;
+                }
             }
         }
         for (const auto& block : Board().blockList) EXPECT_TRUE(block->isInsidePos()) << "nobody waits above the board";

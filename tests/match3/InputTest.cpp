@@ -9,12 +9,11 @@
 #include <algorithm>
 
 using match3_test::BoardFixture;
+using match3_test::kPlainThree;
 using match3_test::Map;
 
 namespace {
 
-const Map kPlainThree = {"OPRBGOPR", "GOPRBGOP", "BGOPRBGO", "RBGOPRBG",
-                         "PRBGOPRB", "OPRBGOPR", "GOPRBGOP", "BBOBRBGO"};
 // Column 1 and the row above (0,1) are holes, so (0,1) can never be filled;
 // the top right keeps a move on the board.
 const Map kLonelyGap = {"O#RBGPPB", "G#PRBGOP", "B#OPRBGO", "R#GOPRBG",

@@ -11,18 +11,9 @@
 #include <ostream>
 
 using match3_test::BoardFixture;
+using match3_test::kNoMove;
+using match3_test::kPlainThree;
 using match3_test::Map;
-
-namespace {
-
-// No three in a line and no swap that makes one.
-const Map kNoMove = {"OPRBGOPR", "GOPRBGOP", "BGOPRBGO", "RBGOPRBG",
-                     "PRBGOPRB", "OPRBGOPR", "GOPRBGOP", "BGOPRBGO"};
-// kNoMove with row 0 one swap away from three blues: (0,2) <-> (0,3).
-const Map kPlainThree = {"OPRBGOPR", "GOPRBGOP", "BGOPRBGO", "RBGOPRBG",
-                         "PRBGOPRB", "OPRBGOPR", "GOPRBGOP", "BBOBRBGO"};
-
-}  // namespace
 
 class MatchingFixture : public BoardFixture {};
 

@@ -24,7 +24,9 @@ TEST_F(TablesFixture, ThePackagedTablesUseCrLfRowsThroughout) {
         ASSERT_FALSE(text->empty());
         EXPECT_EQ(text->substr(text->size() - 2), "\r\n") << path;
         for (size_t i = 0; i < text->size(); ++i) {
-            if ((*text)[i] == '\n') EXPECT_TRUE(i > 0 && (*text)[i - 1] == '\r') << path << " at " << i;
+            if ((*text)[i] == '\n') {
+                EXPECT_TRUE(i > 0 && (*text)[i - 1] == '\r') << path << " at " << i;
+            }
         }
     }
 }

@@ -12,15 +12,11 @@
 #include <ostream>
 
 using match3_test::BoardFixture;
+using match3_test::kNoMove;
+using match3_test::kPlainThree;
 using match3_test::Map;
 
 namespace {
-
-const Map kNoMove = {"OPRBGOPR", "GOPRBGOP", "BGOPRBGO", "RBGOPRBG",
-                     "PRBGOPRB", "OPRBGOPR", "GOPRBGOP", "BGOPRBGO"};
-// One swap, (0,2) with (0,3), clears (0,0), (0,1) and (0,2).
-const Map kPlainThree = {"OPRBGOPR", "GOPRBGOP", "BGOPRBGO", "RBGOPRBG",
-                         "PRBGOPRB", "OPRBGOPR", "GOPRBGOP", "BBOBRBGO"};
 
 Map TerrainAt(int row, int col, char kind) {
     Map terrain(8, std::string(8, '.'));
@@ -102,7 +98,9 @@ TEST_P(TerrainHitFixture, APlainMatchBesideOrOnItHitsItAsItsFlagsSay) {
     Settle();
     EXPECT_EQ(terrain.TerrainData.EliminateCount, c.hitsLeft);
     EXPECT_EQ(terrain.GetNode().ActiveSelf(), c.shown);
-    if (c.shown) EXPECT_EQ(SpriteOf(terrain), c.sprite);
+    if (c.shown) {
+        EXPECT_EQ(SpriteOf(terrain), c.sprite);
+    }
     EXPECT_EQ(StepsLeft(), 19);
     if (c.shown) {
         EXPECT_EQ(onIt.blockRow, c.row) << "the terrain still has its block";
