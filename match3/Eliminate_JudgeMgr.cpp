@@ -196,15 +196,21 @@ Eliminate_JudgeMgr::PosList Eliminate_JudgeMgr::inspectBlock() const {
     auto clears = [&](int r, int c, PosList& out) {
         const int v = trial[r][c];
         if (v == 0 || IsSpecialOrTarget(v) || flags.fluence[r][c]) return false;
-        const int pairs[6][4] = {{r + 1, c, r + 2, c}, {r - 1, c, r - 2, c}, {r + 1, c, r - 1, c},
-                                 {r, c - 1, r, c - 2}, {r, c + 1, r, c + 2}, {r, c - 1, r, c + 1}};
-        for (const auto& p : pairs) {
-            if (partners.at(p[0], p[1]) != v || partners.at(p[2], p[3]) != v) continue;
-            out = {engine::Vec2(static_cast<float>(p[1]), static_cast<float>(p[0])),
-                   engine::Vec2(static_cast<float>(p[3]), static_cast<float>(p[2]))};
-            return true;
-        }
-        return false;
+        const bool up1 = partners.at(r + 1, c) == v, up2 = partners.at(r + 2, c) == v;
+        const bool dn1 = partners.at(r - 1, c) == v, dn2 = partners.at(r - 2, c) == v;
+        const bool lf1 = partners.at(r, c - 1) == v, lf2 = partners.at(r, c - 2) == v;
+        const bool rt1 = partners.at(r, c + 1) == v, rt2 = partners.at(r, c + 2) == v;
+        int a[2], b[2];  // the partners' cells as (row, col)
+        if (up1 && up2) a[0] = r + 1, a[1] = c, b[0] = r + 2, b[1] = c;
+        else if (dn1 && dn2) a[0] = r - 1, a[1] = c, b[0] = r - 2, b[1] = c;
+        else if (up1 && dn1) a[0] = r + 1, a[1] = c, b[0] = r - 1, b[1] = c;
+        else if (lf1 && lf2) a[0] = r, a[1] = c - 1, b[0] = r, b[1] = c - 2;
+        else if (rt1 && rt2) a[0] = r, a[1] = c + 1, b[0] = r, b[1] = c + 2;
+        else if (lf1 && rt1) a[0] = r, a[1] = c - 1, b[0] = r, b[1] = c + 1;
+        else return false;
+        out = {engine::Vec2(static_cast<float>(a[1]), static_cast<float>(a[0])),
+               engine::Vec2(static_cast<float>(b[1]), static_cast<float>(b[0]))};
+        return true;
     };
     auto swappable = [&](int r, int c) { return menu.curMapList[r][c] > 0 && flags.movable[r][c] && trial[r][c] != 0; };
     auto exchange = [&](int r1, int c1, int r2, int c2) {

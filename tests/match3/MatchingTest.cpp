@@ -31,6 +31,24 @@ TEST_F(MatchingFixture, TheMoveSearchFindsTheSwapThatMakesThree) {
     EXPECT_EQ(move[2], engine::Vec2(3, 0)) << "the blue at (0,3) moves in beside the two blues";
 }
 
+TEST_F(MatchingFixture, TheMoveSearchSkipsPartnersOnTerrainThatKeepsBlocksOutOfRuns) {
+    Map stone(8, std::string(8, '.'));
+    stone[7][1] = 'S';  // under the middle blue of the two-blue pair in row 0
+    Build(kPlainThree, stone);
+    const auto move = Board().JudgeMgr->inspectBlock();
+    ASSERT_EQ(move.size(), 3u) << "another swap still works";
+    for (const engine::Vec2& cell : move) EXPECT_NE(cell, engine::Vec2(1, 0));
+}
+
+TEST_F(MatchingFixture, TheMoveSearchOffersASpecialBeforeAnySwap) {
+    Map board = kPlainThree;
+    board[2][6] = 'h';  // row 5
+    Build(board);
+    const auto move = Board().JudgeMgr->inspectBlock();
+    ASSERT_EQ(move.size(), 1u);
+    EXPECT_EQ(move[0], engine::Vec2(6, 5));
+}
+
 TEST_F(MatchingFixture, ASwapMakingThreeClearsThemScoresAndSpendsOneStep) {
     Build(kPlainThree);
     Settle();
