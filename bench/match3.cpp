@@ -53,7 +53,7 @@ public:
     }
 
     kesh::test::HeadlessWorld hw;
-    eliminate_menu* menu = nullptr;
+    engine::Ref<eliminate_menu> menu;
 };
 
 void BM_PossibleMoveSearchOnAFullBoard(benchmark::State& state) {

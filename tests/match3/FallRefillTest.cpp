@@ -8,6 +8,8 @@
 #include "match3/Eliminate_MenuMgr.h"
 #include "platform/anim/Animator.h"
 
+#include <map>
+#include <ostream>
 #include <set>
 
 using match3_test::BoardFixture;
@@ -105,6 +107,49 @@ TEST_F(FallRefillFixture, ColourModeTwoDrawsEachBagOfFiveOnceAndModeOneInPairs) 
         EXPECT_EQ(blocks.getRandomType(), first) << "pair " << pair;
     }
 }
+
+struct RefillCase {
+    const char* name;
+    int mode;
+    int fewest, most;  // how often each colour may come among the eight refills
+    bool pairs;        // every colour an even number of times
+};
+
+void PrintTo(const RefillCase& c, std::ostream* os) { *os << c.name; }
+
+class RefillFixture : public FallRefillFixture, public ::testing::WithParamInterface<RefillCase> {};
+
+TEST_P(RefillFixture, ARowClearedBySpecialRefillsByTheColourMode) {
+    const RefillCase& c = GetParam();
+    Map board = kNoMove;
+    board[7 - 3][3] = 'h';
+    Build(board);
+    Board().BlockMgr->randType = c.mode;
+    Settle();
+    std::vector<eliminate_block*> row;
+    for (int col = 0; col < 8; ++col) row.push_back(&Need(3, col));
+    Tap(3, 3);
+    Tap(3, 3);
+    Seconds(0.8f);  // cleared and recycled, still held by the pause
+    std::map<int, int> colours;
+    for (const eliminate_block* block : row) {
+        EXPECT_FALSE(block->isInsidePos()) << "waiting above the board";
+        ++colours[block->blockType];
+    }
+    for (int colour = 2001; colour <= 2005; ++colour) {
+        EXPECT_GE(colours[colour], c.fewest) << colour;
+        EXPECT_LE(colours[colour], c.most) << colour;
+        if (c.pairs) {
+            EXPECT_EQ(colours[colour] % 2, 0) << colour;
+        }
+    }
+}
+
+// Eight draws: a whole bag of five and three of the next; or four pairs.
+INSTANTIATE_TEST_SUITE_P(Refill, RefillFixture,
+                         ::testing::Values(RefillCase{"BagModeUsesEveryColourOfABag", 2, 1, 2, false},
+                                           RefillCase{"EasyModeDrawsInPairs", 1, 0, 8, true}),
+                         [](const ::testing::TestParamInfo<RefillCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FallRefillFixture, TheHintShowsAfterEightIdleSecondsAndATouchClearsIt) {
     Build(kPlainThree);

@@ -93,10 +93,13 @@ TEST_P(TerrainHitFixture, APlainMatchBesideOrOnItHitsItAsItsFlagsSay) {
     eliminate_block& onIt = Need(c.row, c.col);
     const int type = onIt.blockType;
     eliminate_terrain& terrain = TerrainObject();
+    const int kind = terrain.TerrainData.TypeID;  // worn ice and rope play as the full kinds
+    Board().MenuMgr->targetList.push_back({kind, 1});
     Tap(0, 2);
     Tap(0, 3);
     Settle();
     EXPECT_EQ(terrain.TerrainData.EliminateCount, c.hitsLeft);
+    EXPECT_EQ(TargetLeft(kind), c.shown ? 1 : 0) << "terrain counts toward its target when it goes";
     EXPECT_EQ(terrain.GetNode().ActiveSelf(), c.shown);
     if (c.shown) {
         EXPECT_EQ(SpriteOf(terrain), c.sprite);
