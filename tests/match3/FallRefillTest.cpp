@@ -6,6 +6,8 @@
 #include "match3/Eliminate_EliminateMgr.h"
 #include "match3/Eliminate_JudgeMgr.h"
 #include "match3/Eliminate_MenuMgr.h"
+#include "match3/Eliminate_TerrainMgr.h"
+#include "match3/eliminate_terrain.h"
 #include "platform/anim/Animator.h"
 
 #include <map>
@@ -196,4 +198,48 @@ TEST_F(FallRefillFixture, AShuffleThatCannotFindAMoveGivesUpUnpausesAndWaitsForA
     EXPECT_FALSE(Board().isPause) << "play goes on";
     Seconds(10.0f);
     EXPECT_EQ(Board().MenuMgr->resetTipCount, 1) << "no new try until the board changes";
+}
+
+struct SlideCase {
+    const char* name;
+    Map column3;  // rows 7 down to 4 of column 3 ('#' hole, '.' empty); (4,3) is the cell asked about
+    Map neighbours;  // rows 7 down to 4 of columns 2 and 4
+    bool entersDiagonally;
+};
+
+void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
+
+class SlideFixture : public FallRefillFixture, public ::testing::WithParamInterface<SlideCase> {};
+
+TEST_P(SlideFixture, ACellIsEnteredDiagonallyOnlyWhenNothingCanReachItFromAbove) {
+    const SlideCase& c = GetParam();
+    Map board = kNoMove;
+    for (int line = 0; line < 4; ++line) {
+        board[line][3] = c.column3[line][0];
+        board[line][2] = c.neighbours[line][0];
+        board[line][4] = c.neighbours[line][1];
+    }
+    Build(board);
+    EXPECT_EQ(Board().BlockMgr->getIsMove(4, 3, true), c.entersDiagonally);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slides, SlideFixture,
+    ::testing::Values(SlideCase{"UnderAHoleRightAbove", {"B", "G", "#", "."}, {"OP", "RB", "GO", "PR"}, true},
+                      SlideCase{"AnOpenColumnFillsStraight", {".", ".", ".", "."}, {"OP", "RB", "GO", "PR"}, false},
+                      SlideCase{"ABlockBesideAHigherBlockerWaits", {"#", ".", ".", "."}, {"OP", "RB", "GO", "PR"}, false},
+                      SlideCase{"NothingBesideAHigherBlockerSlides", {"#", ".", ".", "."}, {"##", "RB", "GO", "PR"}, true}),
+    [](const ::testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FallRefillFixture, BreakingIceAboveAGapKeepsTheDiagonalClosedUntilItIsGone) {
+    Map board = kNoMove;
+    board[4][3] = '.';  // (3,3) under the ice at (4,3)
+    Map terrain(8, std::string(8, '.'));
+    terrain[3][3] = '1';  // ice with one hit left
+    Build(board, terrain);
+    EXPECT_TRUE(Board().BlockMgr->getIsMove(3, 3, true)) << "the ice holds its cell: a blocker right above";
+    Board().TerrainMgr->findTerrain(4, 3)->hitTerrain();
+    EXPECT_FALSE(Board().BlockMgr->getIsMove(3, 3, true)) << "the column is about to open";
+    Seconds(0.4f);
+    EXPECT_EQ(Board().TerrainMgr->findTerrain(4, 3), nullptr);
 }
