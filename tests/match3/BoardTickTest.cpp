@@ -64,6 +64,21 @@ TEST_F(BoardTickFixture, MeetingTheLastTargetRunsTheWinSequenceToTheEnd) {
     EXPECT_TRUE(Board().isPause);
 }
 
+TEST_F(BoardTickFixture, TheWinSequenceFiresTheSpecialsLeftOnTheBoardFirst) {
+    Map board = kPlainThree;
+    board[7 - 5][5] = 'h';
+    Build(board);
+    Board().MenuMgr->targetList = {{2001, 3}};
+    WatchEnd();
+    Settle();
+    Tap(0, 2);
+    Tap(0, 3);
+    Seconds(8.0f);
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_GE(Score(), 20 + 7 * 50) << "the row special went off on its own";
+    for (const auto& block : Board().blockList) EXPECT_FALSE(block->isPropBlock());
+}
+
 TEST_F(BoardTickFixture, TheLastStepLosesOneSecondAfterTheBoardSettles) {
     Build(kPlainThree, {}, 1);
     WatchEnd();

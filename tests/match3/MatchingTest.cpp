@@ -101,6 +101,20 @@ TEST_F(MatchingFixture, ATapTwoCellsAwayDropsTheSelection) {
     EXPECT_EQ(Codes(), kPlainThree);
 }
 
+TEST_F(MatchingFixture, AReadyLGivesWayToItsCornerWhichBecomesTheAreaSpecial) {
+    // Column 0 rows 0-2 and row 2 columns 0-2 are blue, sharing the corner (2,0).
+    Build({"OPRBGOPR", "GOPRBGOP", "BGOPRBGO", "RBGOPRBG", "PRBGOPRB", "BBBGGOPR", "BOPRBGOP", "BGOPRBGO"});
+    eliminate_block& corner = Need(2, 0);
+    eliminate_block& foot = Need(0, 0);
+    Seconds(0.5f);
+    EXPECT_TRUE(corner.isEliminateAnimation);
+    Seconds(0.3f);
+    EXPECT_EQ(corner.blockType, 2008) << "the foot, judged first, deferred to the corner";
+    EXPECT_NE(foot.blockType, 2008);
+    EXPECT_EQ(Score(), 50) << "one area-special match, kind 3";
+    EXPECT_EQ(StepsLeft(), 20) << "no swap, no step";
+}
+
 struct ShapeCase {
     const char* name;
     Map board;
