@@ -5,6 +5,7 @@
 #include "foundation/PopupDemo.h"
 #include "hall/GamePlaceholder.h"
 #include "hall/HallComponents.h"
+#include "match3/Match3Components.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/World.h"
 #include "tiles/linkup/LinkupScene.h"
@@ -29,6 +30,9 @@ void RegisterScenes(engine::World& world) {
     engine::RegisterSceneResource(world, "PhysicsDemo", "Scenes/PhysicsDemo");
     // The SDK bridges' and the store's test scenes, from the hub "LoginHall".
     Quon::Kesh::Demos::RegisterScenes(world);
+    // A match-3 board with every terrain, the specials and a target block.
+    RegisterMatch3Components();
+    engine::RegisterSceneResource(world, "EliminateDemo", "Scenes/EliminateDemo");
 }
 
 }  // namespace kesh::app
