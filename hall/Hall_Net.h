@@ -89,4 +89,6 @@ struct Set_User_Data {
     }
 };
 
+using Hall_Set_User = Reply<Set_User_Data>;
+
 }  // namespace Hall_Net
