@@ -9,6 +9,8 @@
 #include "hall/hall_mailMenu.h"
 #include "platform/assets/Texture.h"
 #include "platform/core/World.h"
+#include "foundation/TextHyperlink.h"
+#include "platform/services/DeviceBrowser.h"
 #include "platform/services/Files.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -265,4 +267,19 @@ TEST_F(MailboxTest, PicturesFromOtherSchemesTooLargeOrNotPicturesAreHidden) {
         EXPECT_FALSE(Shown(std::string(kText) + "picture")) << url;
     }
     EXPECT_EQ(pictures_->Requests().size(), 2u) << "only http and https are fetched";
+}
+
+TEST_F(MailboxTest, BodyLinksDrawTheirTextAndOpenOnlyWebAddresses) {
+    OpenFirstMail(DetailReply("a+看<a href=https://example.com/news>公告</a>或<a href=javascript:alert(1)>这里</a>+c",
+                              Gifts(0)));
+    auto& body = *hw_.Get(std::string(kText) + "body").GetComponent<TextHyperlink>();
+    hw_.Frames(2);
+    const auto links = body.HyperlinkInfos();
+    ASSERT_EQ(links.size(), 2u);
+    auto& browser = engine::DeviceBrowser::Current();
+    const size_t opened = browser.Opened().size();
+    for (const auto& link : links) ui_.TapAt(body.GetRectTransform().LocalToScreen(link.BoxList.at(0).Center()));
+    hw_.Frames(2);
+    ASSERT_EQ(browser.Opened().size(), opened + 1);
+    EXPECT_EQ(browser.Opened().back(), "https://example.com/news");
 }
