@@ -29,7 +29,21 @@ void Card::Overlap(const engine::physics::Contact2D& contact) {
     if (!other || other->H <= H) return;
     const bool known = std::any_of(over_.begin(), over_.end(), [&](const engine::Ref<Card>& c) { return c.TryGet() == other; });
     if (!known) over_.emplace_back(other);
+    other->AddUnder(*this);
     Refresh();
+}
+
+void Card::AddUnder(Card& lower) {
+    const bool known = std::any_of(under_.begin(), under_.end(), [&](const engine::Ref<Card>& c) { return c.TryGet() == &lower; });
+    if (!known) under_.emplace_back(&lower);
+}
+
+void Card::Take() {
+    state = kTaken;
+    for (const engine::Ref<Card>& lower : under_) {
+        if (Card* card = lower.TryGet()) card->Refresh();
+    }
+    under_.clear();
 }
 
 void Card::OnTriggerExit2D(const engine::physics::Contact2D& contact) {
@@ -61,6 +75,7 @@ void Card::Show(int newState) {
 void Card::ReturnToBoard(int layer) {
     H = layer;
     over_.clear();
+    under_.clear();
     Show(kFree);
     if (auto* body = rb.TryGet()) body->WakeUp();
 }
@@ -70,6 +85,6 @@ void Card::OnPointerDown(engine::ui::PointerEventData&) {
     JudgeCollection* bar = JudgeCollection::Instance();
     if (!bar || !bar->AcceptsTaps()) return;
     if (auto* audio = GetWorld().FindComponent<AudioManager>()) audio->playAudioClip(AudioManager::AudioType::AudioSelect);
-    state = kTaken;
+    Take();
     bar->addCellToBar(*this);
 }

@@ -35,6 +35,9 @@ public:
     void OnTriggerStay2D(const engine::physics::Contact2D& contact) override { Overlap(contact); }
     void OnTriggerExit2D(const engine::physics::Contact2D& contact) override;
 
+    // Leaves the board for the bar: the cards it lay on are judged again at
+    // once, without waiting for the next physics step to end the overlaps.
+    void Take();
     // Back on the board (a revive): free, on `layer`, nothing over it yet.
     void ReturnToBoard(int layer);
     bool IsCovered() const { return state == kCovered; }
@@ -43,9 +46,12 @@ private:
     void Overlap(const engine::physics::Contact2D& contact);
     // Covered while any higher card still on the board overlaps it.
     void Refresh();
+    void AddUnder(Card& lower);
     void Show(int newState);
 
     // The higher cards whose overlap is current; a card covered by two stays
     // covered when one of them goes.
     std::vector<engine::Ref<Card>> over_;
+    // The lower cards this one has lain on.
+    std::vector<engine::Ref<Card>> under_;
 };
