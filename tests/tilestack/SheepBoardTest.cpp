@@ -22,14 +22,15 @@ constexpr int A = 1, B = 2, C = 3, D = 4, E = 5;
 
 float Tint(Card& card) { return card.GetNode().GetComponent<engine::ui::Image>()->GetColor().r; }
 
-// card 0 on layer 0 under cards 1 and 2 (layer 1, half a card up left and
-// right), card 3 on layer 2 over card 1 only; two more far below.
+// card 0 on layer 0 under cards 1 and 2 (layer 1, up left and up right),
+// card 3 on layer 2 over card 1 only; two more far below. Every centre is
+// left in sight, so a tap reaches the card it aims at.
 Sheep::LevelFile Stack() {
     Sheep::LevelFile level = Spread(6);
     level.cards[0] = {1, 1, 0, 0, 0, 0};
-    level.cards[1] = {1, 1, 1, 44, 48, 0};
-    level.cards[2] = {1, 1, 1, -44, 48, 0};
-    level.cards[3] = {1, 1, 2, 88, 96, 0};
+    level.cards[1] = {1, 1, 1, 60, 60, 0};
+    level.cards[2] = {1, 1, 1, -60, 60, 0};
+    level.cards[3] = {1, 1, 2, 120, 120, 0};
     level.cards[4] = {1, 1, 0, -264, -200, 0};
     level.cards[5] = {1, 1, 0, 264, -200, 0};
     return level;
@@ -47,21 +48,25 @@ TEST_F(SheepCovering, ACardUnderHigherCardsIsDimmedAndFreedWhenTheLastOneGoes) {
     EXPECT_EQ(CardAt(3).state, Card::kFree);
     EXPECT_FLOAT_EQ(Tint(CardAt(3)), 1.0f);
 
-    Take(0);
+    ASSERT_TRUE(Take(0));
     EXPECT_TRUE(OnBoard(0)) << "a covered card is not taken";
-    Take(1);
+    ASSERT_TRUE(Take(1));
     EXPECT_TRUE(OnBoard(1)) << "still under card 3";
+    EXPECT_TRUE(OnBoard(3));
 
-    Take(3);
+    ASSERT_TRUE(ui_.Tap("Canvas/Board/card_3"));
+    EXPECT_EQ(CardAt(1).state, Card::kFree) << "judged again at the take";
+    hw_.Seconds(0.6f);
     EXPECT_FALSE(OnBoard(3));
     EXPECT_EQ(CardAt(1).state, Card::kFree) << "its only cover went";
     EXPECT_FLOAT_EQ(Tint(CardAt(1)), 1.0f);
     EXPECT_EQ(CardAt(0).state, Card::kCovered);
 
-    Take(1);
+    ASSERT_TRUE(Take(1));
+    EXPECT_FALSE(OnBoard(1));
     EXPECT_EQ(CardAt(0).state, Card::kCovered) << "card 2 still lies on it";
     EXPECT_FLOAT_EQ(Tint(CardAt(0)), 0.65f);
-    Take(2);
+    ASSERT_TRUE(Take(2));
     EXPECT_EQ(CardAt(0).state, Card::kFree);
     EXPECT_FLOAT_EQ(Tint(CardAt(0)), 1.0f);
     EXPECT_TRUE(Take(0));
@@ -171,7 +176,7 @@ TEST_F(SheepBar, AfterALossAnEmptiedBoardIsNoWin) {
     LoseWithSeven();
     EXPECT_EQ(Sent("/app/game/end"), 1);
     EXPECT_THAT(LastBody("/app/game/end"), ::testing::HasSubstr("status=0"));
-    for (Card* card : SheepMapManager::Instance->Cards()) hw_.World().Destroy(card->GetNode());
+    for (Card* card : SheepMapManager::Instance()->Cards()) hw_.World().Destroy(card->GetNode());
     hw_.Frames(1);
     JudgeCollection::Instance()->updateCellOnBar();
     hw_.Frames(3);
@@ -261,7 +266,7 @@ TEST_F(SheepRevive, ARestartRebuildsTheBoardAndEmptiesTheBar) {
     hw_.Seconds(SheepMapManager::kSlide + 0.5f);
     EXPECT_EQ(Sent("/app/game/start"), 1);
     EXPECT_TRUE(BarKinds().empty());
-    EXPECT_EQ(SheepMapManager::Instance->CardsOnBoard(), 21);
+    EXPECT_EQ(SheepMapManager::Instance()->CardsOnBoard(), 21);
     EXPECT_FALSE(Shown("Canvas/Bar/card_0"));
     EXPECT_TRUE(Take(0));
     EXPECT_FALSE(OnBoard(0));
@@ -284,7 +289,7 @@ TEST_F(SheepBadLevel, ALevelThatCannotBeDealtIsRefusedAndThePlayerGoesBack) {
         WriteLevelText(text);
         StartScene();
         EXPECT_THAT(Toasts(), ::testing::Contains("关卡数据错误，请返回大厅"));
-        EXPECT_EQ(SheepMapManager::Instance->CardsOnBoard(), 0);
+        EXPECT_EQ(SheepMapManager::Instance()->CardsOnBoard(), 0);
         hw_.Seconds(1.5f);
         EXPECT_EQ(hw_.World().ActiveScene(), "Hall");
     }
@@ -295,5 +300,5 @@ TEST_F(SheepBadLevel, ALastRowWithoutItsLineFeedIsDealt) {
     text.pop_back();
     WriteLevelText(text);
     StartScene();
-    EXPECT_EQ(SheepMapManager::Instance->CardsOnBoard(), 6);
+    EXPECT_EQ(SheepMapManager::Instance()->CardsOnBoard(), 6);
 }

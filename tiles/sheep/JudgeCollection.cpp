@@ -91,7 +91,7 @@ void JudgeCollection::updateCellOnBar() {
             Tween::LocalMoveX(card->GetNode(), SlotX(i), kFlight).SetTarget(card->GetNode());
         }
     }
-    auto* map = SheepMapManager::Instance;
+    auto* map = SheepMapManager::Instance();
     if (!map || map->CardsOnBoard() > 0 || GameManager::IsOver || isGameOver) return;
     // The first outcome stands: a board emptied after a loss is no win.
     GameManager::IsOver = true;

@@ -35,13 +35,15 @@ void SheepMapManager::Reset() {
     levelNum = 0;
 }
 
-void SheepMapManager::Awake() {
-    Instance = this;
-    if (cardTemplates.empty()) cardTemplates = DefaultTemplates();
+namespace {
+engine::Ref<SheepMapManager> instance;
 }
 
-void SheepMapManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+SheepMapManager* SheepMapManager::Instance() { return instance.TryGet(); }
+
+void SheepMapManager::Awake() {
+    instance = this;
+    if (cardTemplates.empty()) cardTemplates = DefaultTemplates();
 }
 
 void SheepMapManager::Start() { BuildMap(); }

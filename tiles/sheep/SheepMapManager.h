@@ -14,7 +14,8 @@ class Card;
 
 class SheepMapManager : public engine::Component {
 public:
-    static inline SheepMapManager* Instance = nullptr;
+    // The scene's board, set when it is created.
+    static SheepMapManager* Instance();
     static constexpr float XMove = 90.0f;    // between bar slots
     static constexpr float XMoveX = -270.0f;  // the first bar slot
     static constexpr float kBoardY = 60.0f;    // where the board slides to
@@ -31,7 +32,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
 
     void BuildMap();
