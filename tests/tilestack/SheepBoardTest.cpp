@@ -62,9 +62,12 @@ TEST_F(SheepCovering, ACardUnderHigherCardsIsDimmedAndFreedWhenTheLastOneGoes) {
     EXPECT_FLOAT_EQ(Tint(CardAt(1)), 1.0f);
     EXPECT_EQ(CardAt(0).state, Card::kCovered);
 
-    ASSERT_TRUE(Take(1));
+    ASSERT_TRUE(ui_.Tap("Canvas/Board/card_1"));
+    for (int frame = 0; frame < 30; ++frame) {
+        ASSERT_EQ(CardAt(0).state, Card::kCovered) << "card 2 still lies on it, frame " << frame;
+        hw_.Frames(1);
+    }
     EXPECT_FALSE(OnBoard(1));
-    EXPECT_EQ(CardAt(0).state, Card::kCovered) << "card 2 still lies on it";
     EXPECT_FLOAT_EQ(Tint(CardAt(0)), 0.65f);
     ASSERT_TRUE(Take(2));
     EXPECT_EQ(CardAt(0).state, Card::kFree);
