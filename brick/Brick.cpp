@@ -1,5 +1,7 @@
 #include "brick/Brick.h"
 
+#include "brick/VibrateHandle.h"
+
 #include "brick/Ball.h"
 #include "brick/Data.h"
 #include "brick/Debug.h"
@@ -113,15 +115,19 @@ void Brick::OnTriggerEnter2D(const engine::physics::Contact2D& contact) {
 
 void Brick::PlayAnim() {
     if (engine::anim::Animator* animator = myAnimator_.TryGet()) {
-        if (brickType == EnumBrickType::WallBrick) return;
+        if (brickType == EnumBrickType::WallBrick) return VibrateHandle::MediumImpact();
         animator->SetBool("isPlay", false);
         animator->SetBool("isPlay", true);
     }
     using Effects = Events::Playing::SpecialEffects;
     if (IsBomb(brickType)) {
         Effects::SpecialEffectsEvent.Emit(EnumSpecialEffects::ZoomScreen);
+        VibrateHandle::Warning();
     } else if (brickType == EnumBrickType::CommonBrick) {
         Effects::SpecialEffectsEvent.Emit(EnumSpecialEffects::UpAndDownVibration);
+        VibrateHandle::RigidImpact();
+    } else if (brickType == EnumBrickType::WallBrick) {
+        VibrateHandle::MediumImpact();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "brick/Brick.h"
 #include "brick/BuyProp.h"
 #include "brick/Game.h"
+#include "brick/Guide.h"
 #include "brick/Hall.h"
 #include "brick/InvokeDestroyGo.h"
 #include "brick/InvokeDestroyNode.h"
@@ -13,6 +14,8 @@
 #include "brick/Playing.h"
 #include "brick/Prop.h"
 #include "brick/Racket.h"
+#include "brick/SoundsHandle.h"
+#include "brick/VibrateHandle.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/ComponentRegistry.h"
 
@@ -33,6 +36,9 @@ void RegisterBrickComponents() {
     Register<AnimCallBack>("Quon.DZK.AnimCallBack");
     Register<InvokeDestroyGo>("Quon.DZK.InvokeDestroyGo");
     Register<InvokeDestroyNode>("Quon.DZK.InvokeDestroyNode");
+    Register<Guide>("Quon.DZK.Guide");
+    Register<SoundsHandle>("Quon.DZK.SoundsHandle");
+    Register<VibrateHandle>("Quon.DZK.VibrateHandle");
 }
 
 void RegisterBrickScene(engine::World& world) { engine::RegisterSceneResource(world, "DZK_Game", "Scenes/DZK_Game"); }
