@@ -13,6 +13,7 @@
 #include "brick/Menu.h"
 #include "brick/Playing.h"
 #include "brick/Prop.h"
+#include "brick/PropUse.h"
 #include "brick/Racket.h"
 #include "brick/SoundsHandle.h"
 #include "brick/VibrateHandle.h"
@@ -37,6 +38,7 @@ void RegisterBrickComponents() {
     Register<InvokeDestroyGo>("Quon.DZK.InvokeDestroyGo");
     Register<InvokeDestroyNode>("Quon.DZK.InvokeDestroyNode");
     Register<Guide>("Quon.DZK.Guide");
+    Register<PropUse>("Quon.DZK.PropUse");
     Register<SoundsHandle>("Quon.DZK.SoundsHandle");
     Register<VibrateHandle>("Quon.DZK.VibrateHandle");
 }

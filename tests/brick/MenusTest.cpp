@@ -185,3 +185,24 @@ TEST_F(Menus, TheWinMenusRewardFlightWaitsForTheEndReportsReply) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Menus, TheTwoPageTutorialHidesItsFirstPageThenStartsPlay) {
+    OpenGame();
+    nlohmann::json level = LevelJson({{0, 0}});
+    level["HasGuide"] = true;
+    level["GuideID"] = 5;
+    PlayLevel(level);
+    Tap("*/购买道具/BG/startBtn_jinruyouxi");
+    ASSERT_EQ(GameStateNotice::GetNowGameState(), EnumGameState::Guide);
+    ASSERT_NE(hw_.Find("*/Canvas/Menu/Guide6"), nullptr);
+    Tap("*/Guide6/Canvas/Guide/遮罩 (1)");
+    EXPECT_EQ(GameStateNotice::GetNowGameState(), EnumGameState::Guide);
+    EXPECT_EQ(hw_.Find("*/Guide6/Canvas/Guide/遮罩 (1)"), nullptr);
+    Tap("*/Guide6/Canvas/Guide/遮罩");
+    EXPECT_EQ(GameStateNotice::GetNowGameState(), EnumGameState::Running);
+    EXPECT_EQ(hw_.Find("*/Canvas/Menu/Guide6"), nullptr);
+}
+
+}  // namespace
