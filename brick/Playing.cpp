@@ -496,6 +496,7 @@ void Playing::ShowStarCut() {
 }
 
 void Playing::StarRankDeal() {
+    SoundsHandle::AudioPlay("arkanoid_game_stary");
     if (StarRank.size() < 2) {
         GameStateNotice::SetGameState(EnumGameState::End);
         return;
