@@ -206,3 +206,18 @@ TEST_F(Menus, TheTwoPageTutorialHidesItsFirstPageThenStartsPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Menus, ARetryAlertClosesOnItsPressAndAsksAgain) {
+    Play();
+    LoseTheBall();
+    Answer("/app/game/get_revice_number", "<html>busy</html>");
+    ASSERT_NE(hw_.Find("GameCanvas/Canvas/Alert"), nullptr);
+    Tap("GameCanvas/Canvas/Alert/BG/Button_oneButton");
+    EXPECT_EQ(hw_.Find("GameCanvas/Canvas/Alert"), nullptr);
+    hw_.Frames(2);
+    EXPECT_EQ(Sent("/app/game/get_revice_number"), 2);
+}
+
+}  // namespace
