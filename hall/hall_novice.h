@@ -10,5 +10,4 @@ public:
     void initNovice();
     void setResetTime();
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 };

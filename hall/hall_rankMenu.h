@@ -19,5 +19,4 @@ public:
     void sendRankData();
     void updataRankChallenge(int num);
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 };

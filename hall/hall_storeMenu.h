@@ -8,5 +8,4 @@
 class hall_storeMenu : public engine::Component {
 public:
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 };

@@ -32,7 +32,6 @@ public:
 
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     Vec2 reference_{750.0f, 1334.0f};
@@ -65,7 +64,6 @@ public:
     void Awake() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     int sortOrder_ = 0;
