@@ -36,6 +36,7 @@ const Grammar kGrammar[] = {
     {"drag", 3, 3, false},        {"type", 2, 2, true},         {"key", 1, 1, false},
     {"wait-scene", 1, 2, false},  {"wait-node", 1, 2, false},   {"expect-text", 2, 2, true},
     {"expect-scene", 1, 1, false}, {"screenshot", 1, 1, false}, {"quit", 0, 0, false},
+    {"pause", 0, 0, false},       {"resume", 0, 0, false},
 };
 
 const Grammar* Find(const std::string& verb) {
@@ -179,6 +180,13 @@ bool ScriptRunner::Begin(engine::World& world, ScriptDriver& driver, const Scrip
         if (!driver.Screenshot(c.args[0], err)) return Fail(c, err);
     } else if (c.verb == "quit") {
         quit_ = true;
+    } else if (c.verb == "pause") {
+        // As a phone sends the app to the background.
+        world.SetFocus(false);
+        world.SetPaused(true);
+    } else if (c.verb == "resume") {
+        world.SetPaused(false);
+        world.SetFocus(true);
     }
     return true;
 }

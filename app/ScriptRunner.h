@@ -3,6 +3,7 @@
 //   frames N | seconds S | tap PATH | drag PATH DX DY | type PATH TEXT | key back
 //   wait-scene NAME [TIMEOUT_S] | wait-node PATH [TIMEOUT_S]
 //   expect-text PATH TEXT | expect-scene NAME | screenshot FILE.png | quit
+//   pause | resume (the app goes to the background and comes back)
 // PATH is a node path from a root ("Canvas/hallMenu/BG") or "*/suffix".
 // Taps and drags go through the input queue and the event system, so a
 // covered node is not tapped.
