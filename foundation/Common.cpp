@@ -4,8 +4,8 @@
 #include "foundation/NumberMgr.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/TemplateWiring.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -43,10 +43,8 @@ float Common::StringToFloat(std::string_view numString) {
 
 void Common::BindTouch(engine::Node* node, TouchCallback callback) {
     if (!node) return;
-    auto* button = node->GetComponent<engine::ui::Button>();
-    if (!button) button = &node->AddComponent<engine::ui::Button>();
     // The handler outlives this call: it holds the node weakly.
-    button->AddListener([target = engine::Ref<engine::Node>(node), callback = std::move(callback)] {
+    engine::ui::OnClick(*node, *node, [target = engine::Ref<engine::Node>(node), callback = std::move(callback)] {
         if (callback) callback(*target);
     });
 }

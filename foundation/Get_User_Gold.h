@@ -1,9 +1,8 @@
 #pragma once
-// The player's totals as "/app/game/check_product" gives them.
+// The player's totals as "/app/game/check_product" gives them; the reward
+// popup and the top bar read them.
 
-#include "platform/core/Json.h"
-
-#include <string>
+#include "foundation/Reply.h"
 
 namespace Hall_Net {
 
@@ -19,16 +18,6 @@ struct User_Gold_Data {
     }
 };
 
-struct Get_User_Gold {
-    int code = 0;
-    std::string msg;
-    User_Gold_Data data;
-
-    void ReadJson(const engine::json::Json& j) {
-        engine::json::Field(j, "code", code);
-        engine::json::Field(j, "msg", msg);
-        engine::json::Field(j, "data", data);
-    }
-};
+using Get_User_Gold = Reply<User_Gold_Data>;
 
 }  // namespace Hall_Net

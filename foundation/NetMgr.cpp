@@ -17,21 +17,24 @@ constexpr int kNetworkFailure = -200;
 
 }  // namespace
 
-bool NetMgr::CallBack::IsNoError(const std::string& data) {
-    const auto parsed = engine::json::Parse(data);
+std::optional<engine::json::Json> NetMgr::CallBack::ParseEnvelope(const std::string& data) {
+    auto parsed = engine::json::Parse(data);
     if (!parsed || !parsed->is_object()) {
         // The text itself stays out of the log: a reply may carry a token.
         engine::Log::Errorf("reply is not a JSON object ({} bytes)", data.size());
-        return false;
+        return std::nullopt;
     }
     int code = 0;
     if (!engine::json::Field(*parsed, "code", code)) {
         engine::Log::Errorf("reply without a numeric code ({} bytes)", data.size());
-        return false;
+        return std::nullopt;
     }
-    Hall_Net::Fail_And_Success res;
-    res.ReadJson(*parsed);
-    return IsHaveError(res);
+    return parsed;
+}
+
+bool NetMgr::CallBack::IsNoError(const std::string& data) {
+    const auto res = Read<Hall_Net::Fail_And_Success>(data);
+    return res && IsHaveError(*res);
 }
 
 bool NetMgr::CallBack::IsNoError(const Hall_Net::Fail_And_Success& res) { return IsHaveError(res); }

@@ -6,8 +6,11 @@
 // the player out and goes back to "Login".
 
 #include "foundation/Fail_And_Success.h"
+#include "platform/core/Json.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Ref.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -25,18 +28,33 @@ public:
         // A reply text that is not a JSON object with a numeric code is a
         // failure: logged, nothing shown, false.
         static bool IsNoError(const std::string& data);
+        // For a reply the caller has read already (Read below), so the text
+        // is parsed once where the caller goes on to its data.
         static bool IsNoError(const Hall_Net::Fail_And_Success& res);
         static bool IsHaveError(const Hall_Net::Fail_And_Success& res);
+
+        // The reply text as record `T` (a Reply<...> or the envelope alone);
+        // nullopt, logged, when it is not a JSON object with a numeric code.
+        template <typename T>
+        static std::optional<T> Read(const std::string& data) {
+            const auto parsed = ParseEnvelope(data);
+            if (!parsed) return std::nullopt;
+            T record{};
+            record.ReadJson(*parsed);
+            return record;
+        }
 
         static inline const std::string kTitle = "错误";
         static inline const std::string kNetworkText = "网络异常,请重新登入";
         static inline const std::string kLoginText = "登入失效,请重新登入";
         static inline const std::string kLoginScene = "Login";
 
-        // Back to a fresh start (tests).
+        // Back to a fresh start (tests, through engine::ProcessState::ResetAll).
         static void ResetProcessState();
+        static inline const engine::ProcessState::Registration processState_{"NetMgr::CallBack", &ResetProcessState};
 
     private:
+        static std::optional<engine::json::Json> ParseEnvelope(const std::string& data);
         static void OpenAlert(const std::string& text);
         static void Confirm();
         static bool AlertShown();

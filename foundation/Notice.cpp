@@ -6,25 +6,17 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/TemplateWiring.h"
 #include "platform/ui/Text.h"
-
-#include <stdexcept>
 
 namespace Quon::Kesh {
 
 namespace {
 
-engine::Node& Need(engine::Node& from, const std::string& path) {
-    engine::Node* node = from.Find(path);
-    if (!node) throw std::runtime_error("notice template without \"" + path + "\"");
-    return *node;
-}
+using engine::ui::NeedChild;
 
 void SetText(engine::Node& from, const std::string& path, const std::string& text) {
-    auto* label = Need(from, path).GetComponent<engine::ui::Text>();
-    if (!label) throw std::runtime_error("notice node \"" + path + "\" has no text");
-    label->SetText(text);
+    engine::ui::NeedComponent<engine::ui::Text>(from, path).SetText(text);
 }
 
 // A copy of `prefab` under `parent`; nullptr (logged) without either.
@@ -62,9 +54,8 @@ void ShowAlert(engine::Node* parent, const std::string& title, const std::string
 // Binds `press` to the button at `path`; a template without it is left unbound.
 void Bind(engine::Node& alert, const std::string& path, std::function<void(engine::Node&)> press) {
     engine::Node* node = alert.Find(path);
-    auto* button = node ? node->GetComponent<engine::ui::Button>() : nullptr;
-    if (!button) return;
-    button->AddListener([target = engine::Ref<engine::Node>(&alert), press = std::move(press)] {
+    if (!node) return;
+    engine::ui::OnClick(*node, alert, [target = engine::Ref<engine::Node>(&alert), press = std::move(press)] {
         if (engine::Node* a = target.TryGet()) press(*a);
     });
 }
@@ -101,15 +92,15 @@ void Notice::MB::ShowToast(engine::Node* parent, const std::string& content) {
     if (!toast) return;
     Fill(*toast, "notice toast", [&](engine::Node& t) {
         SetText(t, "toastTip/Text", content);
-        Need(t, "toastTip").AddComponent<Toast>();
+        NeedChild(t, "toastTip").AddComponent<Toast>();
     });
 }
 
 void Notice::MB::ShowOneButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
                                     Call callback) {
     ShowAlert(parent, title, content, [&](engine::Node& alert) {
-        Need(alert, "BG/Button_oneButton").SetActive(true);
-        Need(alert, "BG/Button_twoButton").SetActive(false);
+        NeedChild(alert, "BG/Button_oneButton").SetActive(true);
+        NeedChild(alert, "BG/Button_twoButton").SetActive(false);
         Bind(alert, "BG/Button_oneButton", Closing(std::move(callback)));
     });
 }
@@ -117,8 +108,8 @@ void Notice::MB::ShowOneButtonAlert(engine::Node* parent, const std::string& tit
 void Notice::MB::ShowOneButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
                                     AlertCall callback) {
     ShowAlert(parent, title, content, [&](engine::Node& alert) {
-        Need(alert, "BG/Button_oneButton").SetActive(true);
-        Need(alert, "BG/Button_twoButton").SetActive(false);
+        NeedChild(alert, "BG/Button_oneButton").SetActive(true);
+        NeedChild(alert, "BG/Button_twoButton").SetActive(false);
         Bind(alert, "BG/Button_oneButton", [callback = std::move(callback)](engine::Node& a) {
             if (callback) callback(a);
         });
@@ -128,7 +119,7 @@ void Notice::MB::ShowOneButtonAlert(engine::Node* parent, const std::string& tit
 void Notice::MB::ShowTwoButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
                                     Call cancelCallback, Call confirmCallback) {
     ShowAlert(parent, title, content, [&](engine::Node& alert) {
-        Need(alert, "BG/Button_oneButton").SetActive(false);
+        NeedChild(alert, "BG/Button_oneButton").SetActive(false);
         Bind(alert, "BG/Button_twoButton/Button_confirm", Closing(std::move(confirmCallback)));
         Bind(alert, "BG/Button_twoButton/Button_cancel", Closing(std::move(cancelCallback)));
     });

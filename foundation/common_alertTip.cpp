@@ -1,24 +1,16 @@
 #include "foundation/common_alertTip.h"
 
-#include "foundation/AnimationMgr.h"
+#include "foundation/TweenHelpers.h"
 #include "platform/anim/Tween.h"
 #include "platform/core/Guard.h"
 #include "platform/core/Node.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/TemplateWiring.h"
 #include "platform/ui/Text.h"
-
-#include <stdexcept>
 
 namespace {
 
-engine::Node& Need(engine::Node& from, const char* path) {
-    engine::Node* node = from.Find(path);
-    if (!node) throw std::runtime_error(std::string("alert without \"") + path + "\"");
-    return *node;
-}
-
 engine::ui::Text* TextAt(engine::Node& from, const char* path) {
-    return Need(from, path).GetComponent<engine::ui::Text>();
+    return engine::ui::NeedChild(from, path).GetComponent<engine::ui::Text>();
 }
 
 // By value: the callback may open this alert again and replace itself.
@@ -30,7 +22,7 @@ void Run(const char* what, std::function<void()> call) {
 
 void common_alertTip::initUI() {
     engine::Node& self = GetNode();
-    engine::Node& bg = Need(self, "BG");
+    engine::Node& bg = engine::ui::NeedChild(self, "BG");
     menuBG = engine::Ref<engine::Node>(&bg);
     titleText = engine::Ref<engine::ui::Text>(TextAt(bg, "title"));
     tipText = engine::Ref<engine::ui::Text>(TextAt(bg, "tipText"));
@@ -39,14 +31,10 @@ void common_alertTip::initUI() {
 }
 
 void common_alertTip::initButton() {
-    engine::Ref<common_alertTip> self(this);
-    const auto bind = [&](const char* path, void (common_alertTip::*press)()) {
+    const auto bind = [this](const char* path, void (common_alertTip::*press)()) {
+        // A template without this button leaves it out.
         engine::Node* node = menuBG->Find(path);
-        auto* button = node ? node->GetComponent<engine::ui::Button>() : nullptr;
-        if (!button) return;
-        button->AddListener([self, press] {
-            if (common_alertTip* alert = self.TryGet()) (alert->*press)();
-        });
+        if (node) engine::ui::OnClick(*node, *this, [this, press] { (this->*press)(); });
     };
     bind("Button_oneButton", &common_alertTip::Confirm);
     bind("Button_twoButton/Button_confirm", &common_alertTip::Confirm);
@@ -103,7 +91,7 @@ void common_alertTip::Cancel() {
 void common_alertTip::Close() {
     engine::Node* bg = menuBG.TryGet();
     if (!bg) return;
-    AnimationMgr::HideMenu(*bg, [alert = engine::Ref<engine::Node>(&GetNode())] {
+    TweenHelpers::HideMenu(*bg, [alert = engine::Ref<engine::Node>(&GetNode())] {
         if (engine::Node* node = alert.TryGet()) node->SetActive(false);
     });
 }

@@ -1,15 +1,14 @@
 #include "foundation/common_award.h"
 
-#include "foundation/AnimationMgr.h"
 #include "foundation/DataMgrScenes.h"
 #include "foundation/Hall_DataMgr.h"
 #include "foundation/LevelDataMgr.h"
 #include "foundation/MusicMgr.h"
 #include "foundation/Net.h"
 #include "foundation/NetMgr.h"
+#include "foundation/TweenHelpers.h"
 #include "platform/anim/Tween.h"
 #include "platform/core/Guard.h"
-#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
@@ -79,13 +78,12 @@ bool common_award::Open(engine::Node* canvas, engine::Vec3 healthPos, engine::Ve
 }
 
 void common_award::OnCheckProduct(const std::string& reply) {
-    if (!NetMgr::CallBack::IsNoError(reply)) {
+    const auto gold = NetMgr::CallBack::Read<Hall_Net::Get_User_Gold>(reply);
+    if (!gold || !NetMgr::CallBack::IsNoError(*gold)) {
         RunContinuation();
         return;
     }
-    Hall_Net::Get_User_Gold gold;
-    if (auto parsed = engine::json::Parse(reply)) gold.ReadJson(*parsed);
-    ShowAward(gold.data, CurrentRewards());
+    ShowAward(gold->data, CurrentRewards());
 }
 
 void common_award::ShowAward(const Hall_Net::User_Gold_Data& data, RewardList rewards) {
@@ -110,7 +108,7 @@ void common_award::StartFlights(RewardList rewards) {
     const auto pulse = [self](const char* group) -> Call {
         return [self, group] {
             common_award* award = self.TryGet();
-            if (engine::Node* icon = award ? award->Icon(group) : nullptr) AnimationMgr::Pulse(*icon);
+            if (engine::Node* icon = award ? award->Icon(group) : nullptr) TweenHelpers::Pulse(*icon);
         };
     };
     const Call complete = [self] {
@@ -153,7 +151,7 @@ void common_award::FlyIcons(int count, const std::string& sprite, engine::Vec3 f
         image.SetRaycastTarget(false);
         icon.SetLocalScale({1.0f, 1.0f, 1.0f});
         Call own = i == count - 1 ? onLast : Call{};
-        AnimationMgr::Attract(icon, from, to, [node = engine::Ref<engine::Node>(&icon), own] {
+        TweenHelpers::Attract(icon, from, to, [node = engine::Ref<engine::Node>(&icon), own] {
             if (own) own();
             if (engine::Node* flown = node.TryGet()) flown->SetActive(false);
         });
@@ -168,7 +166,7 @@ void common_award::Complete() {
     }
     auto sequence = engine::anim::Sequence::Create(GetWorld());
     if (engine::Node* coin = Icon(kGoldGroup)) {
-        sequence.Append(AnimationMgr::Pulse(*coin));
+        sequence.Append(TweenHelpers::Pulse(*coin));
     } else {
         sequence.AppendInterval(0.4f);
     }

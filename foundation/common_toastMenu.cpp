@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TemplateWiring.h"
 #include "platform/ui/Text.h"
 
 #include <stdexcept>
@@ -18,8 +19,7 @@ constexpr float kTimeEpsilon = 1e-5f;
 }  // namespace
 
 void common_toastMenu::initMenu() {
-    engine::Node* tip = GetNode().Find("toastTip");
-    if (!tip) throw std::runtime_error("toast layer without \"toastTip\"");
+    engine::Node* tip = &engine::ui::NeedChild(GetNode(), "toastTip");
     tip->SetActive(false);
     toastList.clear();
     toastList.emplace_back(tip);

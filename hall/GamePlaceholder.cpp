@@ -2,14 +2,13 @@
 
 #include "foundation/AnimationMgr.h"
 #include "foundation/DataMgrScenes.h"
-#include "foundation/Fail_And_Success.h"
+#include "foundation/GameLevelNet.h"
 #include "foundation/LevelDataMgr.h"
-#include "foundation/Net.h"
+#include "foundation/Reply.h"
 #include "foundation/ResMgr.h"
 #include "hall/HallUi.h"
-#include "hall/Hall_Net.h"
 #include "platform/core/World.h"
-#include "platform/services/HttpForm.h"
+#include "platform/ui/TemplateWiring.h"
 
 #include <stdexcept>
 
@@ -36,23 +35,18 @@ void GamePlaceholder::Awake() {
         const LevelDataMgr::LevelData& level = LevelDataMgr::GetLevelData();
         title = level.GameName + "  " + level.LevelText + "关";
     }
-    HallUi::SetText(HallUi::Need(self, "BG/title"), title);
-    HallUi::OnClick(HallUi::Need(self, "BG/winBtn"), *this, [this] { Win(); });
-    HallUi::OnClick(HallUi::Need(self, "BG/backBtn"), *this, [this] { BackToHall(); });
+    HallUi::SetText(engine::ui::NeedChild(self, "BG/title"), title);
+    engine::ui::OnClick(engine::ui::NeedChild(self, "BG/winBtn"), *this, [this] { Win(); });
+    engine::ui::OnClick(engine::ui::NeedChild(self, "BG/backBtn"), *this, [this] { BackToHall(); });
 }
 
 void GamePlaceholder::Win() {
     if (leaving_ || !LevelDataMgr::IsHaveLevel(LevelDataMgr::GetCurLevel())) return;
     leaving_ = true;
     const LevelDataMgr::LevelData& level = LevelDataMgr::GetLevelData();
-    engine::HttpForm form;
-    form.Add("game_id", std::to_string(level.GameType));
-    form.Add("level_id", std::to_string(level.HallLevel));
-    form.Add("status", "1");
-    form.Add("score", "1");
-    form.Add("stars", "3");
+    const GameLevelNet::GameEnd won{level.GameType, level.HallLevel, 1, 1, 3};
     engine::Ref<GamePlaceholder> self(this);
-    Quon::Kesh::Net::Post("/app/game/end", std::move(form), [self](const std::string& reply) {
+    GameLevelNet::PostGameEnd(won, [self](const std::string& reply) {
         GamePlaceholder* game = self.TryGet();
         if (!game) return;
         auto envelope = Hall_Net::ReadReply<Hall_Net::Fail_And_Success>(reply);

@@ -3,12 +3,13 @@
 #include "foundation/AnimationMgr.h"
 #include "hall/HallUi.h"
 #include "platform/core/Node.h"
+#include "platform/ui/TemplateWiring.h"
 
 void HallMenu::Awake() {
     engine::Node& self = GetNode();
     menuBG = self.Find("BG");
     for (const std::string& path : CloseButtons()) {
-        if (engine::Node* button = self.Find(path)) HallUi::OnClick(*button, *this, [this] { CloseMenu(); });
+        if (engine::Node* button = self.Find(path)) engine::ui::OnClick(*button, *this, [this] { CloseMenu(); });
     }
     self.SetActive(false);
 }

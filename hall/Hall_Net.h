@@ -1,12 +1,11 @@
 #pragma once
-// The game server's replies that the lobby reads, as plain records whose
-// fields follow the server's JSON keys. Reading is lenient (a missing key
-// keeps the default, numbers and numeric strings mix), so a reply with fewer
-// fields still reads.
+// The game server's replies that only the lobby reads, as plain records
+// whose fields follow the server's JSON keys. The envelope, the reading and
+// the records other subsystems read too are in foundation/.
 
 #include "foundation/Game_Level_Data.h"
 #include "foundation/Rank_Level_Data.h"
-#include "platform/core/Json.h"
+#include "foundation/Reply.h"
 
 #include <map>
 #include <optional>
@@ -14,22 +13,6 @@
 #include <vector>
 
 namespace Hall_Net {
-
-// A reply: the server's envelope (code 1 success, `msg` for the player)
-// around the endpoint's `data`.
-template <typename Data>
-struct Reply {
-    int code = 0;
-    std::string msg;
-    Data data{};
-
-    void ReadJson(const engine::json::Json& j) {
-        using engine::json::Field;
-        Field(j, "code", code);
-        Field(j, "msg", msg);
-        Field(j, "data", data);
-    }
-};
 
 struct Game_Type_Data {
     int id = 0;
@@ -88,16 +71,9 @@ struct User_Health_Data {
     }
 };
 
-struct Start_Game_Data {
-    int health = 0;  // hearts after the start
-
-    void ReadJson(const engine::json::Json& j) { engine::json::Field(j, "health", health); }
-};
-
 using Hall_Get_User = Reply<Get_User_Data>;
 using Get_Rank_Level = Reply<std::vector<Rank_Level_Data>>;
 using Get_User_Health = Reply<User_Health_Data>;
-using Get_Start_Game = Reply<Start_Game_Data>;
 
 // The rename and registration reply; the user card and the level pages'
 // marker read it.
@@ -112,16 +88,5 @@ struct Set_User_Data {
         if (Field(j, "usr_avatar", avatar)) usr_avatar = avatar;
     }
 };
-
-// Reads a whole reply text into a record; nullopt when the text is not a
-// JSON object.
-template <typename T>
-std::optional<T> ReadReply(const std::string& text) {
-    auto parsed = engine::json::Parse(text);
-    if (!parsed || !parsed->is_object()) return std::nullopt;
-    T record{};
-    record.ReadJson(*parsed);
-    return record;
-}
 
 }  // namespace Hall_Net

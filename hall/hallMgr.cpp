@@ -33,9 +33,11 @@
 #include "platform/services/AudioSource.h"
 #include "platform/services/HttpForm.h"
 #include "platform/services/Prefs.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TemplateWiring.h"
 
 #include <stdexcept>
 
@@ -104,7 +106,7 @@ T* hallMgr::ComponentOf(const engine::Ref<engine::Node>& node) const {
     return n ? n->GetComponent<T>() : nullptr;
 }
 
-engine::Node& hallMgr::HallMenuNode() { return HallUi::Need(GetNode(), "hallMenu"); }
+engine::Node& hallMgr::HallMenuNode() { return engine::ui::NeedChild(GetNode(), "hallMenu"); }
 
 // ---------------------------------------------------------------- requests
 
@@ -123,18 +125,16 @@ void hallMgr::GetUserData() {
 }
 
 void hallMgr::OnRankReply(const std::string& reply) {
-    if (!NetMgr::CallBack::IsNoError(reply)) return;
-    auto levels = Hall_Net::ReadReply<Hall_Net::Get_Rank_Level>(reply);
-    if (!levels) return;
+    const auto levels = NetMgr::CallBack::Read<Hall_Net::Get_Rank_Level>(reply);
+    if (!levels || !NetMgr::CallBack::IsNoError(*levels)) return;
     LevelDataMgr::SetRankLevelData(levels->data);
     createRank();
     if (auto* rank = ComponentOf<hall_rankMenu>(rankMenu)) rank->initRankLevelList(levels->data);
 }
 
 void hallMgr::OnUserReply(const std::string& reply) {
-    if (!NetMgr::CallBack::IsNoError(reply)) return;
-    auto user = Hall_Net::ReadReply<Hall_Net::Hall_Get_User>(reply);
-    if (!user) return;
+    const auto user = NetMgr::CallBack::Read<Hall_Net::Hall_Get_User>(reply);
+    if (!user || !NetMgr::CallBack::IsNoError(*user)) return;
     Hall_DataMgr::SetUserID(user->data.uid);
     createRank();
     if (auto* rank = ComponentOf<hall_rankMenu>(rankMenu)) rank->GetShareLink(user->data.id);
@@ -213,8 +213,8 @@ void hallMgr::startCreateUI(const Hall_Net::Get_User_Data& data) {
     initUI();
     if (data.email_no_read > 0) {
         if (engine::Node* sidebar = sidebarFrame.TryGet()) {
-            HallUi::Need(*sidebar, "reddot").SetActive(true);
-            HallUi::Need(*sidebar, "btnNode/mailBtn/reddot").SetActive(true);
+            engine::ui::NeedChild(*sidebar, "reddot").SetActive(true);
+            engine::ui::NeedChild(*sidebar, "btnNode/mailBtn/reddot").SetActive(true);
         }
     }
     engine::Ref<hallMgr> self(this);
@@ -247,6 +247,9 @@ void hallMgr::initUI() {
 
     sidebarFrame = &Create("Pub_Hall/sidebar", canvas);
     initSidebar();
+    // The open column reaches below the tab bar's top: the bar draws over it,
+    // so the tabs stay whole.
+    if (hall_frameMenu* frame = hallFrame.TryGet()) frame->GetNode().SetAsLastSibling();
 
     userMenu = &CreateMenu<hall_userMenu>("Pub_Hall/userinfoMenu");
     hallSet = &CreateMenu<hall_setMenu>("Pub_Hall/homeoptionMenu");
@@ -261,6 +264,11 @@ void hallMgr::initUI() {
 void hallMgr::initNextLevel(bool IsRegister) {
     if (engine::Node* cover = showAnim.TryGet(); cover && cover->ActiveSelf()) {
         engine::Ref<engine::Node> coverRef(cover);
+        // The whole cover fades as it shrinks, so the exit reads as one
+        // picture going away, not as a squeezed one.
+        auto* group = cover->GetComponent<engine::ui::CanvasGroup>();
+        if (!group) group = &cover->AddComponent<engine::ui::CanvasGroup>();
+        engine::anim::Tween::Fade(*group, 0.0f, 1.0f);
         engine::anim::Tween::Scale(*cover, 0.0f, 1.0f).OnComplete([coverRef] {
             if (engine::Node* c = coverRef.TryGet()) c->SetActive(false);
         });
@@ -343,15 +351,15 @@ void hallMgr::openLevel() {
 
 void hallMgr::initSidebar() {
     engine::Node& sidebar = *sidebarFrame;
-    engine::Node& column = HallUi::Need(sidebar, "btnNode");
+    engine::Node& column = engine::ui::NeedChild(sidebar, "btnNode");
     engine::Ref<engine::Node> columnRef(&column);
-    HallUi::OnClick(HallUi::Need(sidebar, "sidebarBtn"), *this, [this, columnRef] {
+    engine::ui::OnClick(engine::ui::NeedChild(sidebar, "sidebarBtn"), *this, [this, columnRef] {
         if (engine::Node* c = columnRef.TryGet()) sidebarMove(*c);
-        if (engine::Node* s = sidebarFrame.TryGet()) HallUi::Need(*s, "reddot").SetActive(false);
+        if (engine::Node* s = sidebarFrame.TryGet()) engine::ui::NeedChild(*s, "reddot").SetActive(false);
     });
 
     auto bind = [this, &column](const char* name, std::function<void()> open) {
-        HallUi::OnClick(HallUi::Need(column, name), *this, [this, open = std::move(open)] {
+        engine::ui::OnClick(engine::ui::NeedChild(column, name), *this, [this, open = std::move(open)] {
             if (!sidebarAnimation) open();
         });
     };
@@ -363,14 +371,14 @@ void hallMgr::initSidebar() {
     });
     bind("feedbackBtn", [this, columnRef] {
         if (auto* m = ComponentOf<hall_feedbackMenu>(feedbackMenu)) m->openFeedbackMenu();
-        if (engine::Node* c = columnRef.TryGet()) HallUi::Need(*c, "feedbackBtn/reddot").SetActive(false);
+        if (engine::Node* c = columnRef.TryGet()) engine::ui::NeedChild(*c, "feedbackBtn/reddot").SetActive(false);
     });
     bind("shareBtn", [this] {
         if (auto* m = ComponentOf<hall_shareMenu>(shareMenu)) m->openShareMenu();
     });
     bind("mailBtn", [this, columnRef] {
         if (auto* m = ComponentOf<hall_mailMenu>(mailMenu)) m->openMailMenu();
-        if (engine::Node* c = columnRef.TryGet()) HallUi::Need(*c, "mailBtn/reddot").SetActive(false);
+        if (engine::Node* c = columnRef.TryGet()) engine::ui::NeedChild(*c, "mailBtn/reddot").SetActive(false);
     });
     bind("bagBtn", [this] {
         if (auto* m = ComponentOf<hall_bagMenu>(bagMenu)) m->openBagMenu();
@@ -379,7 +387,7 @@ void hallMgr::initSidebar() {
     if (!Quon::Kesh::Channel::isRelease()) {
         engine::Node& jump = Create("Hall/UI/levelInputField", column);
         engine::Ref<engine::Node> jumpRef(&jump);
-        HallUi::OnClick(HallUi::Need(jump, "levelBtn"), *this, [this, jumpRef] {
+        engine::ui::OnClick(engine::ui::NeedChild(jump, "levelBtn"), *this, [this, jumpRef] {
             engine::Node* field = jumpRef.TryGet();
             auto* input = field ? field->GetComponent<engine::ui::InputField>() : nullptr;
             int level = 0;
@@ -398,7 +406,7 @@ void hallMgr::sidebarMove(engine::Node& frame) {
     const int step = n == 0 ? 0 : kSidebarTravel / n;
 
     if (engine::Node* sidebar = sidebarFrame.TryGet()) {
-        engine::Node& button = HallUi::Need(*sidebar, "sidebarBtn");
+        engine::Node& button = engine::ui::NeedChild(*sidebar, "sidebarBtn");
         engine::Ref<engine::Node> buttonRef(&button);
         engine::anim::Tween::LocalRotate(button, button.LocalRotation() + 360.0f, 0.2f, engine::anim::RotateMode::Full)
             .SetEase(engine::anim::Ease::Linear)

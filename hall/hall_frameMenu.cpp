@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/services/HttpForm.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TemplateWiring.h"
 #include "platform/ui/Text.h"
 
 #include <fmt/format.h>
@@ -33,12 +34,12 @@ void hall_frameMenu::Awake() {
 void hall_frameMenu::initUI() {
     hallMgr = HallUi::HallCanvas().GetComponent<::hallMgr>();
     engine::Node& self = GetNode();
-    topFrame = &HallUi::Need(self, "top");
-    bottomFrame = &HallUi::Need(self, "bottom");
+    topFrame = &engine::ui::NeedChild(self, "top");
+    bottomFrame = &engine::ui::NeedChild(self, "bottom");
     const char* paths[4] = {"status_physicalStrength/Text", "status_gold/Text", "status_diamonds/Text",
                             "status_physicalStrength/time"};
     for (size_t i = 0; i < topTextList.size(); ++i) {
-        topTextList[i] = &HallUi::NeedComponent<engine::ui::Text>(*topFrame, paths[i]);
+        topTextList[i] = &engine::ui::NeedComponent<engine::ui::Text>(*topFrame, paths[i]);
     }
     if (DataMgrScenes::judgeIPhone14()) {
         // The camera cut-out of that phone family covers the top row.
@@ -54,8 +55,8 @@ void hall_frameMenu::initUI() {
 void hall_frameMenu::initBtn() {
     const char* names[3] = {"gameBtn", "shopBtn", "rankBtn"};
     for (int t = 0; t < 3; ++t) {
-        engine::Node& node = HallUi::Need(*bottomFrame, names[t]);
-        tabs_[static_cast<size_t>(t)] = &HallUi::OnClick(node, *this, [this, t] {
+        engine::Node& node = engine::ui::NeedChild(*bottomFrame, names[t]);
+        tabs_[static_cast<size_t>(t)] = &engine::ui::OnClick(node, *this, [this, t] {
             ::hallMgr* hall = hallMgr.TryGet();
             if (hall && hall->isAnimation) return;
             SelectTab(t);
@@ -74,8 +75,9 @@ void hall_frameMenu::UpdateCoin() {
     engine::Ref<hall_frameMenu> self(this);
     Quon::Kesh::Net::Post("/app/game/check_product", engine::HttpForm{}, [self](const std::string& reply) {
         hall_frameMenu* menu = self.TryGet();
-        if (!menu || !NetMgr::CallBack::IsNoError(reply)) return;
-        if (auto totals = Hall_Net::ReadReply<Hall_Net::Get_User_Gold>(reply)) menu->setTopData(totals->data);
+        if (!menu) return;
+        const auto totals = NetMgr::CallBack::Read<Hall_Net::Get_User_Gold>(reply);
+        if (totals && NetMgr::CallBack::IsNoError(*totals)) menu->setTopData(totals->data);
     });
 }
 
@@ -86,8 +88,9 @@ void hall_frameMenu::UpdateHealth() {
     Quon::Kesh::Net::Post("/app/user/new_health", engine::HttpForm{}, [self](const std::string& reply) {
         hall_frameMenu* menu = self.TryGet();
         // A refused reply leaves the flag set: no more heart requests this visit.
-        if (!menu || !NetMgr::CallBack::IsNoError(reply)) return;
-        if (auto health = Hall_Net::ReadReply<Hall_Net::Get_User_Health>(reply)) menu->setHealth(health->data);
+        if (!menu) return;
+        const auto health = NetMgr::CallBack::Read<Hall_Net::Get_User_Health>(reply);
+        if (health && NetMgr::CallBack::IsNoError(*health)) menu->setHealth(health->data);
     });
 }
 
@@ -137,8 +140,12 @@ void hall_frameMenu::setHealthCountDown() {
         if (left != 0) return;
     }
     if (isUpdateHealth) return;
-    const double now = engine::Time::UnscaledNow();
-    if (now - lastOverdueRequest_ < kOverdueRetry) return;
-    lastOverdueRequest_ = now;
+    if (left < 0) {
+        // Already past: a server answering a stale time is asked only now
+        // and then. The due second itself always asks.
+        const double now = engine::Time::UnscaledNow();
+        if (now - lastOverdueRequest_ < kOverdueRetry) return;
+        lastOverdueRequest_ = now;
+    }
     UpdateHealth();
 }

@@ -2,14 +2,14 @@
 
 #include "foundation/AnimationMgr.h"
 #include "foundation/DataMgrScenes.h"
+#include "foundation/GameLevelNet.h"
+#include "foundation/Get_Start_Game.h"
 #include "foundation/Hall_DataMgr.h"
-#include "foundation/Net.h"
 #include "foundation/NetMgr.h"
 #include "hall/HallUi.h"
-#include "hall/Hall_Net.h"
-#include "platform/services/HttpForm.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TemplateWiring.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -21,20 +21,21 @@ constexpr int kFirstChallengeGameLevel = 10000;
 
 void hall_levelMenu::Awake() {
     engine::Node& self = GetNode();
-    engine::Node& bg = HallUi::Need(self, "BG");
+    engine::Node& bg = engine::ui::NeedChild(self, "BG");
     menuBG = &bg;
-    HallUi::OnClick(HallUi::Need(bg, "startBtn"), *this, [this] {
+    engine::ui::OnClick(engine::ui::NeedChild(bg, "startBtn"), *this, [this] {
         if (!isLoad) startGame();
     });
-    HallUi::OnClick(HallUi::Need(bg, "closeBtn"), *this, [this] {
+    engine::ui::OnClick(engine::ui::NeedChild(bg, "closeBtn"), *this, [this] {
         if (!isLoad) closeSetMenu();
     });
     for (int k = 0; k < 3; ++k) {
-        showIconList[static_cast<size_t>(k)] = &HallUi::Need(bg, "showLayout/showIcon" + std::to_string(k + 1));
+        const std::string icon = "showLayout/showIcon" + std::to_string(k + 1);
+        showIconList[static_cast<size_t>(k)] = &engine::ui::NeedChild(bg, icon);
     }
-    healthIcon = &HallUi::NeedComponent<engine::ui::Image>(bg, "startBtn/icon");
-    curCost = &HallUi::NeedComponent<engine::ui::Text>(bg, "startBtn/icon/cost");
-    curLevelText = &HallUi::NeedComponent<engine::ui::Text>(bg, "levelTitle");
+    healthIcon = &engine::ui::NeedComponent<engine::ui::Image>(bg, "startBtn/icon");
+    curCost = &engine::ui::NeedComponent<engine::ui::Text>(bg, "startBtn/icon/cost");
+    curLevelText = &engine::ui::NeedComponent<engine::ui::Text>(bg, "levelTitle");
     self.SetActive(false);
 }
 
@@ -57,7 +58,7 @@ void hall_levelMenu::setLevelMenu() {
         engine::Node& icon = *showIconList[k];
         const bool shown = k < rewards.size() && rewards[k] > 0;
         icon.SetActive(shown);
-        if (shown) HallUi::SetText(HallUi::Need(icon, "numText"), std::to_string(rewards[k]));
+        if (shown) HallUi::SetText(engine::ui::NeedChild(icon, "numText"), std::to_string(rewards[k]));
     }
 }
 
@@ -65,17 +66,15 @@ void hall_levelMenu::startGame() {
     isLoad = true;
     // The reply acts on the level that was pressed, whatever is current by then.
     const LevelDataMgr::LevelData level = LevelDataMgr::GetLevelData();
-    engine::HttpForm form;
-    form.Add("game_id", std::to_string(level.GameType));
-    form.Add("level_id", std::to_string(level.HallLevel));
     engine::Ref<hall_levelMenu> self(this);
-    Quon::Kesh::Net::Post("/app/game/start", std::move(form), [self, level](const std::string& reply) {
+    GameLevelNet::PostStartGame(level.GameType, level.HallLevel, [self, level](const std::string& reply) {
         if (hall_levelMenu* menu = self.TryGet()) menu->OnStartReply(reply, level);
     });
 }
 
 void hall_levelMenu::OnStartReply(const std::string& reply, const LevelDataMgr::LevelData& level) {
-    if (!NetMgr::CallBack::IsNoError(reply)) {
+    const auto started = NetMgr::CallBack::Read<Hall_Net::Get_Start_Game>(reply);
+    if (!started || !NetMgr::CallBack::IsNoError(*started)) {
         isLoad = false;
         return;
     }

@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/TemplateWiring.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
@@ -55,8 +56,8 @@ void hall_loopBigList::Awake() {
     engine::Node& self = GetNode();
     self.SetName("bigLevel");
     hallMgr = HallUi::HallCanvas().GetComponent<::hallMgr>();
-    bigLevelMenu = &HallUi::Need(self, "bigLevel");
-    levelScrollRect = &HallUi::NeedComponent<engine::ui::ScrollRect>(self, "bigLevel");
+    bigLevelMenu = &engine::ui::NeedChild(self, "bigLevel");
+    levelScrollRect = &engine::ui::NeedComponent<engine::ui::ScrollRect>(self, "bigLevel");
 
     engine::Node& pages = HallUi::Instantiate("Hall/UI/smallLevel", self);
     pages.SetName("smallLevel");
@@ -64,13 +65,13 @@ void hall_loopBigList::Awake() {
 
     initBigReward();
 
-    engine::Node& content = HallUi::Need(*bigLevelMenu, "Viewport/Content");
+    engine::Node& content = engine::ui::NeedChild(*bigLevelMenu, "Viewport/Content");
     for (int i = 0; i < LevelDataMgr::GetBigLevelNum(); ++i) {
         const std::string numbered = "Pub_Hall/Islands/islandlevelCard" + std::to_string(i + 1);
         const bool haveNumbered = engine::Resources::Get().LoadTemplate(numbered) != nullptr;
         engine::Node& card = HallUi::Instantiate(haveNumbered ? numbered : "Pub_Hall/Islands/islandlevelCard1", content);
-        HallUi::OnClick(card, *this, [this, i] { OnCardTap(i); });
-        HallUi::OnClick(HallUi::Need(card, "unlocked/gift_unlocked"), *this, [this, i] { OnGiftTap(i); });
+        engine::ui::OnClick(card, *this, [this, i] { OnCardTap(i); });
+        engine::ui::OnClick(engine::ui::NeedChild(card, "unlocked/gift_unlocked"), *this, [this, i] { OnGiftTap(i); });
         for (const char* name : kTitleNodes) {
             engine::Node* node = card.Find(name);
             if (auto* text = node ? node->GetComponent<engine::ui::Text>() : nullptr) {
@@ -86,16 +87,17 @@ void hall_loopBigList::Start() { setPos(); }
 void hall_loopBigList::initBigReward() {
     engine::Node& menu = HallUi::Instantiate("Pub_Hall/islandrewardMenu", GetNode());
     bigRewardMenu = &menu;
-    bigRewardBG = &HallUi::Need(menu, "BG");
-    HallUi::OnClick(HallUi::Need(*bigRewardBG, "confirmrewardBtn"), *this, [this] {
+    bigRewardBG = &engine::ui::NeedChild(menu, "BG");
+    engine::ui::OnClick(engine::ui::NeedChild(*bigRewardBG, "confirmrewardBtn"), *this, [this] {
         if (!isReward) receiveRewards();
     });
-    HallUi::OnClick(HallUi::Need(*bigRewardBG, "Button_Close"), *this, [this] {
+    engine::ui::OnClick(engine::ui::NeedChild(*bigRewardBG, "Button_Close"), *this, [this] {
         isReward = true;
         CloseRewardMenu();
     });
     for (int k = 0; k < 3; ++k) {
-        showIconList[static_cast<size_t>(k)] = &HallUi::Need(*bigRewardBG, "showLayout/showIcon" + std::to_string(k + 1));
+        const std::string icon = "showLayout/showIcon" + std::to_string(k + 1);
+        showIconList[static_cast<size_t>(k)] = &engine::ui::NeedChild(*bigRewardBG, icon);
     }
     menu.SetActive(false);
 }
@@ -117,16 +119,17 @@ void hall_loopBigList::unLock(const std::map<int, int>& bigLevelStars) {
         engine::Node& card = *bigBtnList[i];
         const int island = static_cast<int>(i) + 1;
         const LevelDataMgr::BigLevelData& big = LevelDataMgr::GetBigData(island);
-        engine::Node& unlocked = HallUi::Need(card, "unlocked");
-        engine::Node& locked = HallUi::Need(card, "locked");
-        engine::Node& picture = HallUi::Need(card, "Island");
+        engine::Node& unlocked = engine::ui::NeedChild(card, "unlocked");
+        engine::Node& locked = engine::ui::NeedChild(card, "locked");
+        engine::Node& picture = engine::ui::NeedChild(card, "Island");
         if (total < big.UnLockStars) {
             unlocked.SetActive(false);
             locked.SetActive(true);
             Tint(card, ClosedColor(i));
             Tint(picture, kIslandClosed);
             TintTitles(i, false);
-            HallUi::SetText(HallUi::Need(locked, "starNum_locked"), std::to_string(std::max(0, big.UnLockStars - total)));
+            const int missing = std::max(0, big.UnLockStars - total);
+            HallUi::SetText(engine::ui::NeedChild(locked, "starNum_locked"), std::to_string(missing));
             continue;
         }
         unlocked.SetActive(true);
@@ -134,9 +137,11 @@ void hall_loopBigList::unLock(const std::map<int, int>& bigLevelStars) {
         Tint(card, OpenColor(i));
         Tint(picture, kIslandOpen);
         TintTitles(i, true);
-        HallUi::SetText(HallUi::Need(unlocked, "Slider/Fill Area/starNum"),
+        HallUi::SetText(engine::ui::NeedChild(unlocked, "Slider/Fill Area/starNum"),
                         std::to_string(LevelDataMgr::GetBigLevelStars(island)) + "/" + std::to_string(big.AllStars));
-        if (engine::Prefs::Has(IslandOpenedKey(static_cast<int>(i)))) HallUi::Need(unlocked, "Text/new").SetActive(false);
+        if (engine::Prefs::Has(IslandOpenedKey(static_cast<int>(i)))) {
+            engine::ui::NeedChild(unlocked, "Text/new").SetActive(false);
+        }
         // An island the server's map leaves out has no gift earned yet.
         auto gift = bigLevelStars.find(island);
         unLockReward(card, gift == bigLevelStars.end() ? 0 : gift->second);
@@ -161,9 +166,9 @@ void hall_loopBigList::Highlight() {
 }
 
 void hall_loopBigList::unLockReward(engine::Node& item, int type) {
-    engine::Node& gift = HallUi::Need(item, "unlocked/gift_unlocked");
-    engine::Node& giftLocked = HallUi::Need(gift, "gift_locked");
-    engine::Node& giftReceived = HallUi::Need(gift, "gift_received");
+    engine::Node& gift = engine::ui::NeedChild(item, "unlocked/gift_unlocked");
+    engine::Node& giftLocked = engine::ui::NeedChild(gift, "gift_locked");
+    engine::Node& giftReceived = engine::ui::NeedChild(gift, "gift_received");
     auto* button = gift.GetComponent<engine::ui::Button>();
     switch (type) {
         case 0:
@@ -206,8 +211,9 @@ void hall_loopBigList::OnCardTap(int index) {
 }
 
 void hall_loopBigList::OnGiftTap(int index) {
-    engine::Node& gift = HallUi::Need(*bigBtnList.at(static_cast<size_t>(index)), "unlocked/gift_unlocked");
-    if (HallUi::Need(gift, "gift_locked").ActiveSelf() || HallUi::Need(gift, "gift_received").ActiveSelf()) return;
+    engine::Node& gift = engine::ui::NeedChild(*bigBtnList.at(static_cast<size_t>(index)), "unlocked/gift_unlocked");
+    const bool closed = engine::ui::NeedChild(gift, "gift_locked").ActiveSelf();
+    if (closed || engine::ui::NeedChild(gift, "gift_received").ActiveSelf()) return;
     openBigReward(index);
 }
 
@@ -223,7 +229,7 @@ void hall_loopBigList::setRankReward(const RewardList& rewardList) {
         engine::Node& icon = *showIconList[k];
         const bool shown = rewardList[k] != 0;
         icon.SetActive(shown);
-        if (shown) HallUi::SetText(HallUi::Need(icon, "numText"), std::to_string(rewardList[k]));
+        if (shown) HallUi::SetText(engine::ui::NeedChild(icon, "numText"), std::to_string(rewardList[k]));
     }
 }
 

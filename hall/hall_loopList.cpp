@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/TemplateWiring.h"
 #include "platform/ui/Text.h"
 
 #include <sstream>
@@ -24,6 +25,9 @@ const engine::Color kLockedTint = engine::Color::FromBytes(85, 85, 85);
 const engine::Color kOpenTint = engine::Color::FromBytes(255, 255, 255);
 // Room below level 1 for the chapter-name plaque; pages stack above it.
 constexpr float kPagesBottom = 260.0f;
+// Room above the last page: its top level reaches past the page's edge, and
+// the list's top lies under the menu and back buttons.
+constexpr float kPagesTop = 160.0f;
 
 float PageHeight(const engine::Node& page) {
     const auto* rect = engine::ui::RectTransform::Of(page);
@@ -35,10 +39,10 @@ float PageHeight(const engine::Node& page) {
 void hall_loopList::Awake() {
     engine::Node& self = GetNode();
     hallMenu = HallUi::HallCanvas().GetComponent<::hallMgr>();
-    levelScrollRect = &HallUi::NeedComponent<engine::ui::ScrollRect>(self, "ListContainer");
-    levelName = &HallUi::NeedComponent<engine::ui::Text>(self, "ListContainer/List/levelName/Text");
-    engine::Node& back = HallUi::Need(self, "backBtn");
-    HallUi::OnClick(back, *this, [this] {
+    levelScrollRect = &engine::ui::NeedComponent<engine::ui::ScrollRect>(self, "ListContainer");
+    levelName = &engine::ui::NeedComponent<engine::ui::Text>(self, "ListContainer/List/levelName/Text");
+    engine::Node& back = engine::ui::NeedChild(self, "backBtn");
+    engine::ui::OnClick(back, *this, [this] {
         GetNode().SetActive(false);
         if (engine::Node* map = GetNode().Parent()) {
             if (auto* bigList = map->GetComponent<hall_loopBigList>()) bigList->openBigLevel();
@@ -46,13 +50,16 @@ void hall_loopList::Awake() {
     });
     self.SetActive(false);
     for (int i = 0; i < 3; ++i) createList();
-    userPos = &HallUi::Instantiate("Pub_Hall/hereIcon", self);
-    // The back button stays reachable above the marker.
+    // The marker rides in the scrolled list, under the level buttons: the
+    // number of the level above it stays readable.
+    engine::Node& marker = HallUi::Instantiate("Pub_Hall/hereIcon", engine::ui::NeedChild(self, "ListContainer/List"));
+    marker.SetAsFirstSibling();
+    userPos = &marker;
     back.SetAsLastSibling();
 }
 
 void hall_loopList::createList() {
-    engine::Node& list = HallUi::Need(GetNode(), "ListContainer/List");
+    engine::Node& list = engine::ui::NeedChild(GetNode(), "ListContainer/List");
     engine::Node& page = HallUi::Instantiate("Hall/prefabs/smallLevelItem", list);
     // Level 1 sits at the bottom, so each new page goes above the last.
     if (auto* rect = engine::ui::RectTransform::Of(page)) {
@@ -60,19 +67,19 @@ void hall_loopList::createList() {
     }
     pageList.emplace_back(&page);
     for (int k = 1; k <= kButtonsPerPage; ++k) {
-        engine::Node& button = HallUi::Need(page, "levelBtn" + std::to_string(k));
+        engine::Node& button = engine::ui::NeedChild(page, "levelBtn" + std::to_string(k));
         BtnData data;
         data.levelBtn = &button;
-        data.starsNode = &HallUi::Need(button, "starsNode");
-        data.lockObject = &HallUi::Need(button, "lock");
-        data.levelText = &HallUi::NeedComponent<engine::ui::Text>(button, "Text");
+        data.starsNode = &engine::ui::NeedChild(button, "starsNode");
+        data.lockObject = &engine::ui::NeedChild(button, "lock");
+        data.levelText = &engine::ui::NeedComponent<engine::ui::Text>(button, "Text");
         for (int j = 0; j < 3; ++j) {
             data.starsList[static_cast<size_t>(j)] =
-                &HallUi::NeedComponent<engine::ui::Image>(*data.starsNode, "stars" + std::to_string(j + 1));
+                &engine::ui::NeedComponent<engine::ui::Image>(*data.starsNode, "stars" + std::to_string(j + 1));
         }
         const size_t index = btnList.size();
         btnList.push_back(std::move(data));
-        HallUi::OnClick(button, *this, [this, index] { OnLevelTap(index); });
+        engine::ui::OnClick(button, *this, [this, index] { OnLevelTap(index); });
     }
 }
 
@@ -95,7 +102,8 @@ void hall_loopList::resetData(const LevelDataMgr::BigLevelData& bigData, bool is
     for (size_t j = 0; j < pageList.size(); ++j) pageList[j]->SetActive(static_cast<int>(j) < bigData.AllPage);
     // The scroll spans the chapter's own pages only.
     if (auto* content = levelScrollRect->Content(); content && !pageList.empty()) {
-        const float height = kPagesBottom + static_cast<float>(bigData.AllPage) * PageHeight(*pageList.front());
+        const float height =
+            kPagesBottom + static_cast<float>(bigData.AllPage) * PageHeight(*pageList.front()) + kPagesTop;
         content->SetSizeWithCurrentAnchors(engine::ui::Axis::Vertical, height);
     }
     setPos(bigData, isNext);
@@ -207,10 +215,10 @@ void hall_loopList::setUserImage(const Hall_Net::Set_User_Data& data) {
         parts.push_back(value);
     }
     if (parts.size() != 4 || data.usr_avatar->back() == ':') return;
-    engine::Node& character = HallUi::Need(*userPos, "hereIcon_bg/Character");
+    engine::Node& character = engine::ui::NeedChild(*userPos, "hereIcon_bg/Character");
     const char* images[4] = {"Image_Face", "Image_Kit", "Image_Hair", "Image_Body"};
     for (int type = 0; type < 4; ++type) {
-        HallUi::NeedComponent<engine::ui::Image>(character, images[type])
+        engine::ui::NeedComponent<engine::ui::Image>(character, images[type])
             .SetSprite(Hall_DataMgr::GetFaceSprite(type, parts[static_cast<size_t>(type)]));
     }
 }

@@ -96,3 +96,15 @@ TEST_F(LevelStartFixture, AChallengeStartKeepsTheNumberTheChallengeListStored) {
     EXPECT_EQ(engine::Prefs::GetInt("SelectBigLevel"), 10001);
     EXPECT_EQ(engine::Prefs::GetInt("SelectSmallLevel"), 3005);
 }
+
+TEST_F(LevelStartFixture, TheStandInGameReportsItsWinForTheLevelThatWasStarted) {
+    OpenDialog(kChapter2Level7);
+    ASSERT_TRUE(ui_.Tap("Canvas/levelMenu/BG/startBtn"));
+    Answer("/app/game/start", R"({"code":1,"msg":"","data":{"health":25}})");
+    hw_.Frames(3);
+    ASSERT_EQ(hw_.World().ActiveScene(), "Eliminate");
+    ASSERT_TRUE(ui_.Tap("Canvas/BG/winBtn"));
+    hw_.Frames(2);
+    EXPECT_EQ(Sent("/app/game/end"), 1);
+    EXPECT_EQ(LastBody("/app/game/end"), "game_id=4&level_id=17&status=1&score=1&stars=3");
+}

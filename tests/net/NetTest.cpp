@@ -22,12 +22,9 @@ namespace {
 class NetFixture : public ::testing::Test {
 protected:
     NetFixture() {
-        Net::ResetProcessState();
         engine::Settings::Set("/server/test_url", "http://127.0.0.1:9000");
         fake_ = &server_.Connect();
     }
-    ~NetFixture() override { Net::ResetProcessState(); }
-
     static engine::HttpForm Form(std::string key, std::string value) {
         engine::HttpForm f;
         f.Add(std::move(key), std::move(value));

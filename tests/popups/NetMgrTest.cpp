@@ -1,4 +1,5 @@
 #include "foundation/AnimationMgr.h"
+#include "foundation/Get_User_Gold.h"
 #include "foundation/NetMgr.h"
 #include "foundation/common_toastMenu.h"
 #include "platform/services/HttpForm.h"
@@ -124,6 +125,34 @@ TEST_F(NetMgrTest, AReplyThatCannotBeReadIsAFailureThatIsLoggedNotShown) {
         EXPECT_TRUE(Toasts().empty());
         EXPECT_EQ(Alert(), nullptr);
     }
+}
+
+TEST_F(NetMgrTest, AReplyReadOnceGivesTheCheckerItsEnvelopeAndTheCallerItsData) {
+    struct Case {
+        const char* name;
+        ReplyText reply;
+        bool readable;
+        bool goesOn;
+        int coin;
+    };
+    const Case cases[] = {
+        {"success", R"({"code":1,"msg":"","data":{"coin":"250","diamond":3}})", true, true, 250},
+        {"refusal", R"({"code":0,"msg":"稍后再试","data":{"coin":9}})", true, false, 9},
+        {"no code", R"({"msg":"hi","data":{"coin":9}})", false, false, 0},
+        {"not JSON", "<html>502</html>", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetMgr::CallBack::ResetProcessState();
+        hw.Log().Clear();
+        const auto gold = NetMgr::CallBack::Read<Hall_Net::Get_User_Gold>(c.reply);
+        ASSERT_EQ(gold.has_value(), c.readable);
+        EXPECT_EQ(hw.Log().Count(engine::LogLevel::Error), c.readable ? 0u : 1u);
+        if (!gold) continue;
+        EXPECT_EQ(gold->data.coin, c.coin);
+        EXPECT_EQ(NetMgr::CallBack::IsNoError(*gold), c.goesOn);
+    }
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"稍后再试"}) << "the envelope read with the data is checked as the text is";
 }
 
 TEST_F(NetMgrTest, ACallerGetsItsButtonsBackAfterAnUnreadableReply) {
