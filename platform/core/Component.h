@@ -75,6 +75,12 @@ public:
     // The per-frame hooks this component's type overrides (FrameHook bits).
     unsigned FrameHooks() const { return frameHooks_; }
 
+    // Role bits a subsystem works out once per component and asks for every
+    // frame (the UI's kinds), so the per-frame walks need no look-up.
+    static constexpr unsigned kRolesUnknown = ~0u;
+    unsigned CachedRoles() const { return roles_; }
+    void CacheRoles(unsigned roles) const { roles_ = roles; }
+
 private:
     friend class Node;
     friend class World;
@@ -92,6 +98,7 @@ private:
     bool destroying_ = false;
     int slot_ = -1;  // index in the world's update list, -1 when not in it
     unsigned frameHooks_ = 0;
+    mutable unsigned roles_ = kRolesUnknown;
 };
 
 enum FrameHook : unsigned { kUpdateHook = 1u, kFixedUpdateHook = 2u, kLateUpdateHook = 4u };
