@@ -134,6 +134,7 @@ const std::vector<uint8_t>& Texture::Pixels() const {
     } else {
         Log::Errorf("a {}x{} picture cannot be decoded; drawn transparent", width_, height_);
         pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+        encoded_.reset();  // kept transparent, not decoded (and reported) again
     }
     return pixels_;
 }

@@ -76,7 +76,7 @@ private:
     uint64_t version_ = 0;
     mutable std::vector<uint8_t> pixels_;
     mutable bool decoded_ = true;
-    std::shared_ptr<const std::string> encoded_;  // the PNG the pixels come from
+    mutable std::shared_ptr<const std::string> encoded_;  // the PNG the pixels come from
 };
 
 }  // namespace engine

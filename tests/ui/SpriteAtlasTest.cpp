@@ -131,6 +131,8 @@ TEST_F(SpriteAtlasTest, PngPixelsAreDecodedOnFirstUseAndAgainAfterRelease) {
     EXPECT_EQ(cut->Width(), 8);
     EXPECT_EQ(cut->GetPixelRgba(0, 0), 0u);
     EXPECT_TRUE(hw.Log().Contains("cannot be decoded"));
+    cut->ReleasePixels();  // nothing to decode again from
+    EXPECT_TRUE(cut->HasPixelsInMemory());
     EXPECT_EQ(Texture::DecodeOnUse("this is no picture"), nullptr);
     EXPECT_EQ(Texture::DecodeOnUse(""), nullptr);
 }
