@@ -16,6 +16,7 @@ const std::vector<Sheet>& AllSheets() {
         {"backgrounds", BuildBackgroundSheet},
         {"fx", BuildFxSheet},
         {"words", BuildWordSheet},
+        {"eliminate", BuildEliminateSheet},
     };
     return sheets;
 }
