@@ -2,6 +2,7 @@
 
 #include "account/AccountComponents.h"
 #include "account/demos/DemoScenes.h"
+#include "brick/BrickComponents.h"
 #include "foundation/PopupDemo.h"
 #include "hall/GamePlaceholder.h"
 #include "hall/HallComponents.h"
@@ -20,7 +21,8 @@ void RegisterScenes(engine::World& world) {
     RegisterHallComponents();
     engine::RegisterSceneResource(world, "Hall", "Scenes/Hall");
     GamePlaceholder::Register(world, "Eliminate");
-    GamePlaceholder::Register(world, "DZK_Game");
+    Quon::DZK::RegisterBrickComponents();
+    Quon::DZK::RegisterBrickScene(world);
     Linkup::RegisterScene(world);  // "SpeedLinkup"
     GamePlaceholder::Register(world, "Sheep");
     // Every sprite of two atlases, text samples and one of each widget: the renderer's check picture.

@@ -11,6 +11,7 @@ const std::vector<Sheet>& AllSheets() {
         {"fruits", BuildFruitSheet},
         {"cards", BuildCardSheet},
         {"bricks", BuildBrickSheet},
+        {"dzkplay", BuildDzkPlaySheet},
         {"ui", BuildUiSheet},
         {"islands", BuildIslandSheet},
         {"backgrounds", BuildBackgroundSheet},
