@@ -38,7 +38,6 @@ public:
     std::map<int, int> packPropNum;
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     void BuyButton();
     void UseProp();

@@ -11,7 +11,6 @@ enum class GuideEnum { Guide1 = 0, Guide2 = 1, Guide3 = 2, Guide4 = 3, Guide5 = 
 class Guide : public engine::Component {
 public:
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     void OnButton(engine::Node& node);

@@ -28,7 +28,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     // Revive price into `text`: the server's number, or "NaN".
     static void GetFHNum(engine::ui::Text* text);

@@ -14,7 +14,6 @@ class PropUse : public engine::Component {
 public:
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     void HideAll();
 

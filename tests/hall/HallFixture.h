@@ -4,7 +4,7 @@
 // answer the lobby's requests and read what it shows.
 
 #include "platform/core/Json.h"
-#include "platform/services/FakeHttpTransport.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/UiDriver.h"
 
@@ -84,7 +84,8 @@ protected:
 
     kesh::test::HeadlessWorld hw_;
     kesh::test::UiDriver ui_{hw_.World()};
-    engine::FakeHttpTransport* fake_ = nullptr;  // owned by the client
+    kesh::test::FakeGameServer server_;
+    engine::FakeHttpTransport* fake_ = nullptr;  // the server's transport
 };
 
 }  // namespace hall_test

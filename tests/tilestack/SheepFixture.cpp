@@ -3,9 +3,7 @@
 #include "foundation/Hall_DataMgr.h"
 #include "foundation/LevelDataMgr.h"
 #include "foundation/LobbyComponents.h"
-#include "foundation/Net.h"
 #include "platform/assets/Resources.h"
-#include "platform/services/Settings.h"
 #include "platform/ui/Text.h"
 #include "tiles/sheep/Card.h"
 #include "tiles/sheep/JudgeCollection.h"
@@ -31,10 +29,7 @@ Sheep::LevelFile Spread(int count) {
 }
 
 SheepFixture::SheepFixture() {
-    engine::Settings::Set("/server/release_url", "https://game.example.com");
-    auto fake = std::make_unique<engine::FakeHttpTransport>();
-    fake_ = fake.get();
-    Quon::Kesh::Net::UseTransport(std::move(fake));
+    fake_ = &server_.Connect();
     RegisterLobbyComponents();
     engine::World& world = hw_.World();
     Sheep::RegisterScene(world);
@@ -100,26 +95,14 @@ std::vector<int> SheepFixture::BarKinds() {
 }
 
 void SheepFixture::Answer(const std::string& path, const std::string& body) {
-    for (int frame = 0; frame < 10 && !fake_->FindPending(path); ++frame) hw_.Frames(1);
-    auto index = fake_->FindPending(path);
-    ASSERT_TRUE(index.has_value()) << "no pending request to " << path;
-    fake_->Answer(*index, 200, body);
+    for (int frame = 0; frame < 10 && !server_.HasPending(path); ++frame) hw_.Frames(1);
+    ASSERT_TRUE(server_.Answer(path, body)) << "no pending request to " << path;
     hw_.Frames(2);
 }
 
-int SheepFixture::Sent(const std::string& path) const {
-    int count = 0;
-    for (const auto& request : fake_->Requests()) count += request.url.find(path) != std::string::npos;
-    return count;
-}
+int SheepFixture::Sent(const std::string& path) const { return server_.Sent(path); }
 
-std::string SheepFixture::LastBody(const std::string& path) const {
-    std::string body;
-    for (const auto& request : fake_->Requests()) {
-        if (request.url.find(path) != std::string::npos) body = request.body;
-    }
-    return body;
-}
+std::string SheepFixture::LastBody(const std::string& path) const { return server_.LastBody(path); }
 
 bool SheepFixture::Shown(const std::string& path) { return hw_.World().FindPath(path) != nullptr; }
 

@@ -4,7 +4,7 @@
 // asset root of its own. Kinds are dealt at random, so a test sets the
 // kinds it needs on the dealt cards.
 
-#include "platform/services/FakeHttpTransport.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/UiDriver.h"
 #include "tiles/SheepLevelFile.h"
@@ -54,7 +54,8 @@ protected:
 
     kesh::test::HeadlessWorld hw_;
     kesh::test::UiDriver ui_{hw_.World()};
-    engine::FakeHttpTransport* fake_ = nullptr;
+    kesh::test::FakeGameServer server_;
+    engine::FakeHttpTransport* fake_ = nullptr;  // the server's transport
     std::filesystem::path levels_;
 };
 

@@ -29,7 +29,6 @@ public:
     engine::Ref<engine::physics::Rigidbody2D> rb;
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
     void OnPointerDown(engine::ui::PointerEventData& e) override;
     void OnTriggerEnter2D(const engine::physics::Contact2D& contact) override { Overlap(contact); }
     void OnTriggerStay2D(const engine::physics::Contact2D& contact) override { Overlap(contact); }

@@ -24,7 +24,6 @@ public:
     int rebornNum = kRebornStart;
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 
     void addCellToBar(Card& cell);
     void updateCellOnBar();

@@ -32,7 +32,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     void BuildMap();
     // n distinct kinds from 1..maxValue, drawn with a clock-seeded generator.
