@@ -1,6 +1,7 @@
 #include "match3/Eliminate_MenuMgr.h"
 
 #include "match3/Eliminate_EffectMgr.h"
+#include "match3/Eliminate_PropMgr.h"
 #include "match3/Eliminate_Save.h"
 #include "match3/eliminate_menu.h"
 #include "platform/core/Node.h"
@@ -93,7 +94,10 @@ void Eliminate_MenuMgr::judgeEnd() {
 }
 
 void Eliminate_MenuMgr::endBomb() {
-    if (MainData) MainData->isWinTime = 0.2f;
+    if (!MainData) return;
+    MainData->isWinTime = 0.2f;
+    if (numberOfSteps > kBonusLines) MainData->PropMgr->clearAll();
+    else if (numberOfSteps > 0) MainData->PropMgr->endBomb(MainData->GetNode().Position(), numberOfSteps);
 }
 
 void Eliminate_MenuMgr::continuousElimination() {

@@ -50,7 +50,10 @@ public:
     bool judgeWin() const;
     bool getJudgeEnd() const { return judgeWin() && isJudgeEnd; }
     void judgeEnd();
+    bool stepsIsZero() const { return numberOfSteps <= 0; }
+    // The bonus for the steps left: none, that many line specials (up to 10), or the whole board.
     void endBomb();
+    static constexpr int kBonusLines = 10;
     void continuousElimination();
     void resetBlockTip();
     void setNovice() {}

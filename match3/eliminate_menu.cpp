@@ -156,7 +156,30 @@ void eliminate_menu::createBlock(const Eliminate_Grid& mapList, const Eliminate_
 
 void eliminate_menu::onBlockClick(const engine::Ref<eliminate_block>& block) {
     if (!block || isPause) return;
+    if (isUseProp()) {
+        PropMgr->payProp(block, propType);
+        return;
+    }
     EliminateMgr->changeBlock(block);
+}
+
+void eliminate_menu::useProp(int type) {
+    if (winCountdownRuns() || MenuMgr->stepsIsZero()) return;
+    if (type == 1005) {
+        if (!EliminateMgr->getUseReset()) return;  // blocks still moving: the bar keeps its choice
+        resetBlock();
+        EliminateMgr->propClear();
+    } else if (type == 1001) {
+        MenuMgr->addSteps(3);
+    }
+    if (cancalProp) cancalProp();
+    if (!winCountdownRuns()) propType = 0;
+}
+
+void eliminate_menu::cancalUseProp() {
+    EliminateMgr->propClear();
+    if (cancalProp) cancalProp();
+    if (!winCountdownRuns()) propType = 0;
 }
 
 void eliminate_menu::setPropPause(float time) {

@@ -45,6 +45,8 @@ public:
 
     // The scene root's end of the level (true: won); set by whoever owns the board.
     std::function<void(bool)> gameEnd;
+    // The prop bar drops its choice once a prop is used or disarmed.
+    std::function<void()> cancalProp;
     engine::Ref<engine::AudioSource> eliminationSource;
     float eliminationSourceTime = 0.0f;
     std::unique_ptr<Eliminate_MenuMgr> MenuMgr;
@@ -80,6 +82,10 @@ public:
     bool GameIsMove() const { return isWinTime <= 0.0f && !isPause; }
     bool isUseProp() const { return propType > 0; }
     void addWinTime(float time, bool isClear);
+    // Props that act at once: 1001 three more steps, 1005 a shuffle.
+    void useProp(int type);
+    void cancalUseProp();
+    bool winCountdownRuns() const { return isWinTime > 0.0f || winType > 0; }
     void setGameFail();
     void playEliminateSound();
     engine::Vec3 getWorldPos(int row, int col) const;
