@@ -4,6 +4,7 @@
 
 #include "foundation/DESEncrypt.h"
 #include "foundation/Hall_DataMgr.h"
+#include "match3/Eliminate_BlockMgr.h"
 #include "match3/Eliminate_MenuMgr.h"
 #include "match3/Eliminate_SaveMgr.h"
 #include "match3/Eliminate_TerrainMgr.h"
@@ -210,6 +211,33 @@ TEST_F(SaveResumeTest, ASaveCutAtAnyByteFallsBackToAFreshStart) {
         engine::Prefs::SetInt(Eliminate_SaveMgr::FlagKey(), 1);
         EXPECT_FALSE(ResumesInto(good));
     }
+}
+
+}  // namespace
+}  // namespace match3_test
+
+namespace match3_test {
+namespace {
+
+class AttemptTest : public BoardFixture {
+protected:
+    AttemptTest() { Hall_DataMgr::UserID = "1000001"; }
+    int StartAgain(int level) {
+        if (board_) {
+            hw_.World().Destroy(board_->GetNode());
+            hw_.Frames(1);
+        }
+        eliminate_menu* menu = StartLevel(level);
+        return menu ? menu->BlockMgr->randType : -1;
+    }
+};
+
+TEST_F(AttemptTest, TheFifthStartWithoutAWinUsesEasyColoursAndChallengeLevelsAreNotCounted) {
+    const std::vector<int> modes = {StartAgain(5), StartAgain(5), StartAgain(5), StartAgain(5), StartAgain(5), StartAgain(5)};
+    EXPECT_EQ(modes, (std::vector<int>{2, 2, 2, 2, 1, 1}));
+    EXPECT_EQ(engine::Prefs::GetInt("1000001Eliminate_Level5_Count"), 4);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(StartAgain(10001), 2);
+    EXPECT_FALSE(engine::Prefs::Has("1000001Eliminate_Level10001_Count"));
 }
 
 }  // namespace
