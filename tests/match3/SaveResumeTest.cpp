@@ -14,6 +14,8 @@
 #include "platform/services/Settings.h"
 #include "tests/match3/BoardFixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace match3_test {
@@ -211,6 +213,21 @@ TEST_F(SaveResumeTest, ASaveCutAtAnyByteFallsBackToAFreshStart) {
         engine::Prefs::SetInt(Eliminate_SaveMgr::FlagKey(), 1);
         EXPECT_FALSE(ResumesInto(good));
     }
+}
+
+TEST_F(SaveResumeTest, AWriteThatFailsOrStopsHalfWayKeepsThePreviousSave) {
+    const Eliminate_SaveData good = PlayAndSave();
+    const std::string before = *engine::Files::ReadData(Eliminate_SaveMgr::kSaveFile);
+    // The temporary file cannot be made: the write fails and the old save stays.
+    const auto temp = hw_.DataDir() / (std::string(Eliminate_SaveMgr::kSaveFile) + ".tmp");
+    std::filesystem::create_directory(temp);
+    Board().MenuMgr->score += 500;
+    Board().SaveMgr->setSave();
+    EXPECT_EQ(*engine::Files::ReadData(Eliminate_SaveMgr::kSaveFile), before);
+    std::filesystem::remove(temp);
+    // A crash mid-write leaves a partial temporary file; the save itself is whole.
+    std::ofstream(temp) << before.substr(0, before.size() / 2);
+    EXPECT_TRUE(ResumesInto(good));
 }
 
 }  // namespace
