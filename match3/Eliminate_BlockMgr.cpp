@@ -145,3 +145,20 @@ bool Eliminate_BlockMgr::bombBlock() {
     }
     return any;
 }
+
+Eliminate_BlockMgr::BlockList Eliminate_BlockMgr::getStepBlock(int stepNum) const {
+    BlockList candidates;
+    for (const auto& ref : MainData->blockList) {
+        const eliminate_block* block = ref.TryGet();
+        if (!block || !block->isInsidePos() || block->isTargetBlock() || block->isEliminateAnimation) continue;
+        if (!MainData->TerrainMgr->IsColor(block->blockRow, block->blockCol)) continue;
+        candidates.push_back(ref);
+    }
+    BlockList drawn;
+    while (static_cast<int>(drawn.size()) < stepNum && !candidates.empty()) {
+        const int i = NumberMgr::GetRandom(0, static_cast<int>(candidates.size()) - 1);
+        drawn.push_back(candidates[i]);
+        candidates.erase(candidates.begin() + i);
+    }
+    return drawn;
+}

@@ -33,6 +33,8 @@ public:
     BlockList getLoopColor(std::vector<int> colours, int type) const;
     // Fires every special on the board; false when there was none.
     bool bombBlock();
+    // Up to `stepNum` distinct random blocks the end bonus may turn into specials, in draw order.
+    BlockList getStepBlock(int stepNum) const;
 
 private:
     BlockList colourBlocks(int type) const;

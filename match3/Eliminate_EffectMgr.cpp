@@ -24,3 +24,15 @@ int Eliminate_EffectMgr::Count(const std::string& name) const {
     auto it = played.find(name);
     return it == played.end() ? 0 : it->second;
 }
+
+void Eliminate_EffectMgr::playHammer(engine::Vec3) {
+    play("playHammer");
+    hammerStop = false;
+    Eliminate_Timing::After(MainData->GetNode(), kHammerTime, [this] { hammerStop = true; });
+}
+
+void Eliminate_EffectMgr::playNine(engine::Vec3) {
+    play("playNine");
+    nineStop = false;
+    Eliminate_Timing::After(MainData->GetNode(), kNineTime, [this] { nineStop = true; });
+}

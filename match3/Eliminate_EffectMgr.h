@@ -31,4 +31,16 @@ public:
     void flyTarget(engine::Vec3 from, const engine::Ref<eliminate_block>& to, std::function<void()> landed);
     void flyTargetSprite(engine::Vec3 from, engine::Vec3 to);
     int Count(const std::string& name) const;
+
+    // The hammer and 3x3 effects play for their length; a prop waits for its own.
+    static constexpr float kHammerTime = 1.0f;
+    static constexpr float kNineTime = 1.0f;
+    void playHammer(engine::Vec3 pos);
+    void playNine(engine::Vec3 pos);
+    bool GetHammerStop() const { return hammerStop; }
+    bool GetNineStop() const { return nineStop; }
+
+private:
+    bool hammerStop = true;
+    bool nineStop = true;
 };

@@ -1,11 +1,36 @@
 #include "match3/Eliminate_MenuMgr.h"
 
 #include "match3/Eliminate_EffectMgr.h"
+#include "match3/Eliminate_PropMgr.h"
+#include "match3/Eliminate_Save.h"
 #include "match3/eliminate_menu.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 
 void Eliminate_MenuMgr::initMenuData(eliminate_menu& menu) { MainData = &menu; }
+
+void Eliminate_MenuMgr::initMenuData(eliminate_menu& menu, int steps) {
+    MainData = &menu;
+    numberOfSteps = steps;
+}
+
+void Eliminate_MenuMgr::setTarget(const std::string& targets) {
+    targetList.clear();
+    for (const auto& t : Eliminate_Save::ParseTargets(targets, 0).value_or(std::vector<Eliminate_Save::Target>{})) {
+        targetList.push_back({t.id, t.num});
+    }
+}
+
+std::string Eliminate_MenuMgr::getTargetStr() const {
+    std::vector<Eliminate_Save::Target> targets;
+    for (const TargetBlock& t : targetList) targets.push_back({t.type, t.num});
+    return Eliminate_Save::TargetText(targets);
+}
+
+void Eliminate_MenuMgr::initSaveData(int steps, int savedScore) {
+    numberOfSteps = steps;
+    score = savedScore;
+}
 
 void Eliminate_MenuMgr::lossNumberOfSteps() {
     --numberOfSteps;
@@ -69,7 +94,10 @@ void Eliminate_MenuMgr::judgeEnd() {
 }
 
 void Eliminate_MenuMgr::endBomb() {
-    if (MainData) MainData->isWinTime = 0.2f;
+    if (!MainData) return;
+    MainData->isWinTime = 0.2f;
+    if (numberOfSteps > kBonusLines) MainData->PropMgr->clearAll();
+    else if (numberOfSteps > 0) MainData->PropMgr->endBomb(MainData->GetNode().Position(), numberOfSteps);
 }
 
 void Eliminate_MenuMgr::continuousElimination() {

@@ -32,10 +32,17 @@ public:
     int eliminateCout = 0;
     float eliminateTime = 0.0f;
     std::vector<TargetBlock> targetList;
+    std::vector<int> scoreList{1000, 2000, 3000};
     // How often the board asked for the shuffle tip (the display shows "沙盘重置").
     int resetTipCount = 0;
 
     void initMenuData(eliminate_menu& menu);
+    void initMenuData(eliminate_menu& menu, int steps);
+    void setScore(const std::vector<int>& thresholds) { scoreList = thresholds; }
+    // Targets in the level file's form ("id-count~id-count"); text that does not read leaves none.
+    void setTarget(const std::string& targets);
+    std::string getTargetStr() const;
+    void initSaveData(int steps, int savedScore);
     void lossNumberOfSteps();
     void addSteps(int num);
     void addScore(int type, engine::Vec3 pos);
@@ -43,7 +50,10 @@ public:
     bool judgeWin() const;
     bool getJudgeEnd() const { return judgeWin() && isJudgeEnd; }
     void judgeEnd();
+    bool stepsIsZero() const { return numberOfSteps <= 0; }
+    // The bonus for the steps left: none, that many line specials (up to 10), or the whole board.
     void endBomb();
+    static constexpr int kBonusLines = 10;
     void continuousElimination();
     void resetBlockTip();
     void setNovice() {}

@@ -1,5 +1,6 @@
 #include "match3/Eliminate_PropMgr.h"
 
+#include "foundation/AnimationMgr.h"
 #include "foundation/MusicMgr.h"
 #include "foundation/NumberMgr.h"
 #include "match3/Eliminate_BlockMgr.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr const char* kBombSound = "Eliminate/Music/Voice/match3_game_bombboom";
 constexpr const char* kColourBombSound = "Eliminate/Music/Voice/match3_game_colorbomb";
 constexpr const char* kColourBoomSound = "Eliminate/Music/Voice/match3_game_colorbombsquareboom";
+constexpr const char* kHammerSound = "Eliminate/Music/Voice/match3_game_hammer";
 constexpr int kN = Eliminate_GameData::MaxRow;
 
 using Cell = Eliminate_PropMgr::Cell;
@@ -267,5 +269,74 @@ void Eliminate_PropMgr::clearAll() {
     later(2.5f, [menu] {
         menu->EliminateMgr->isClearAll = true;
         menu->EliminateMgr->isNeedReset = true;
+    });
+}
+
+void Eliminate_PropMgr::payProp(const engine::Ref<eliminate_block>& ref, int propType) {
+    eliminate_menu& menu = *MainData;
+    eliminate_block* block = ref.TryGet();
+    if (!block) return;
+    const bool busy = block->BlockMove.isMoveBlock() || block->isEliminateAnimation;
+    const int row = block->blockRow, col = block->blockCol;
+    const engine::Vec3 pos = block->WorldPos();
+    engine::Ref<eliminate_menu> self = MainData;
+    switch (propType) {
+    case kColour:
+        if (!block->isNormalBlock() || busy || menu.TerrainMgr->isEliminateTerrain(row, col)) {
+            AnimationMgr::ToastTip(&menu.GetNode(), kColourRefused);
+            return;  // stays armed for another tap
+        }
+        block->changeProp(2009);
+        menu.cancalUseProp();
+        return;
+    case kNine:
+        if (!menu.EffectMgr->GetNineStop() || busy) break;
+        menu.setPropPause(1.0f);
+        menu.EffectMgr->playNine(pos);
+        menu.cancalUseProp();
+        later(1.0f, [self, row, col] {
+            MusicMgr::PlaySound(kBombSound);
+            MusicMgr::PhoneShock();
+            for (int r = row - 1; r <= row + 1; ++r) {
+                for (int c = col - 1; c <= col + 1; ++c) self->BlockMgr->findBlockClear(r, c, true);
+            }
+        });
+        return;
+    case kHammer:
+        if (!menu.EffectMgr->GetHammerStop() || busy) break;
+        menu.setPropPause(1.0f);
+        menu.EffectMgr->playHammer(pos);
+        menu.cancalUseProp();
+        later(0.1f, [self, row, col] {
+            self->BlockMgr->findBlockClear(row, col, true);
+            MusicMgr::PhoneShock();
+            MusicMgr::PlaySound(kHammerSound);
+        });
+        return;
+    default:
+        break;
+    }
+    menu.cancalUseProp();
+}
+
+void Eliminate_PropMgr::endBomb(engine::Vec3 pos, int step) {
+    eliminate_menu& menu = *MainData;
+    menu.setPropPause(2.0f);
+    const Eliminate_BlockMgr::BlockList selected = menu.BlockMgr->getStepBlock(step);
+    for (const auto& ref : selected) {
+        menu.EffectMgr->flyTarget(pos, ref, [ref] {
+            if (eliminate_block* b = ref.TryGet()) {
+                b->playHitAni();
+                b->changeProp(NumberMgr::GetRandom(2006, 2007));
+            }
+        });
+    }
+    engine::Ref<eliminate_menu> self = MainData;
+    later(1.0f, [self, selected] {
+        MusicMgr::PlaySound(kColourBoomSound);
+        for (const auto& ref : selected) {
+            self->PropMgr->implementProp(ref);
+            MusicMgr::PhoneShock();
+        }
     });
 }

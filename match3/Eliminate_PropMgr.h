@@ -20,6 +20,15 @@ public:
     void setRandomBomb(int type, engine::Vec3 pos);
     void clearAll();
 
+    // Armed props from the prop bar (prop id + 4000), applied to a tapped block.
+    static constexpr int kHammer = 5002;
+    static constexpr int kNine = 5003;
+    static constexpr int kColour = 5004;
+    static constexpr const char* kColourRefused = "替换失败，请选择其他目标";
+    void payProp(const engine::Ref<eliminate_block>& block, int propType);
+    // The end bonus: `step` random blocks become line specials and fire.
+    void endBomb(engine::Vec3 pos, int step);
+
     // The cells an area clears, in clearing order, inside the board only.
     struct Cell {
         int row = 0;

@@ -69,6 +69,29 @@ void eliminate_block::initEmptyBlock() {
     setImage();
 }
 
+void eliminate_block::clearSaveBlock() {
+    if (isInsidePos()) Blocks().setBlockEmpty(blockRow, blockCol);
+    blockRow = Eliminate_GameData::MaxRow;
+    blockCol = initCol;
+    GetNode().SetLocalPosition(eliminate_menu::GetBlockPos(blockRow, blockCol));
+    BlockMove.setTargetePos(blockRow, blockCol);
+    isEliminateAnimation = false;
+    BlockMove.playBlockAnim("Block_Normal");
+}
+
+void eliminate_block::setSaveBlock(const Eliminate_Save::Eliminate_Save_TypeData& data) {
+    BlockMove.initMove(*this);
+    blockRow = data.Row;
+    blockCol = data.Col;
+    GetNode().SetLocalPosition(eliminate_menu::GetBlockPos(blockRow, blockCol));
+    BlockMove.setTargetePos(blockRow, blockCol);
+    isClearJudge = false;
+    setType(data.Type);
+    setImage();
+    if (isInsidePos()) setCellCode(blockRow, blockCol, blockType);
+    MainData->EliminateMgr->setClearAll();
+}
+
 void eliminate_block::setImage() {
     GetNode().SetActive(true);
     if (engine::ui::Image* image = blockImage.TryGet()) image->SetSprite(Eliminate_DataMgr::GetBlockSprite(blockType));

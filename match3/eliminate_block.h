@@ -6,6 +6,7 @@
 
 #include "match3/Eliminate_BlockData.h"
 #include "match3/Eliminate_BlockMove.h"
+#include "match3/Eliminate_Save.h"
 #include "platform/anim/AnimationEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -62,6 +63,8 @@ public:
     void setType(int type) { blockType = type; }
     void setTipBlock(bool isTip);
     void bombSpriteChange();
+    void clearSaveBlock();
+    void setSaveBlock(const Eliminate_Save::Eliminate_Save_TypeData& data);
 
     // predicates
     bool isPropBlock() const { return BlockData.IsProp; }

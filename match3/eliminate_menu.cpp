@@ -1,5 +1,6 @@
 #include "match3/eliminate_menu.h"
 
+#include "foundation/Hall_DataMgr.h"
 #include "foundation/MusicMgr.h"
 #include "match3/Eliminate_BlockMgr.h"
 #include "match3/Eliminate_DataMgr.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AudioSource.h"
+#include "platform/services/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TemplateWiring.h"
 
@@ -78,6 +80,52 @@ bool eliminate_menu::IsBoardCell(int row, int col) const {
     return Eliminate_GameData::IsInside(row, col) && curMapList[row][col] > 0;
 }
 
+Eliminate_Grid eliminate_menu::ChangeIntListType(const std::vector<int>& list) {
+    Eliminate_Grid grid{};
+    for (size_t i = 0; i < list.size() && i < 64; ++i) grid[i / 8][i % 8] = list[i];
+    return grid;
+}
+
+void eliminate_menu::initMenu(const Eliminate_Save::MapData& save) {
+    MenuMgr->initMenuData(*this, save.numberOfSteps);
+    MenuMgr->setScore(save.scoreList);
+    SaveMgr->initSave(*this);
+    const bool resume = Eliminate_SaveMgr::IsResumeFlagSet();
+    MenuMgr->setTarget(save.eliminateType);
+    const Eliminate_Grid map = ChangeIntListType(save.mapList);
+    createBlock(map, ChangeIntListType(save.typeList));
+    BlockMgr->initBlockMgr(*this);
+    TerrainMgr->initTerrainMgr(*this, map, ChangeIntListType(save.terrainList));
+    PropMgr->initPropMgr(*this);
+    isLoad = true;
+    EliminateMgr->propClear();
+    BlockMgr->randType = 2;
+    if (resume && SaveMgr->canRestore()) {
+        MenuMgr->setTarget(SaveMgr->curSaveData->eliminateType);
+        SaveMgr->SetBlockSave();
+        SaveMgr->SetTerrainSave();
+        SaveMgr->loadMenu();
+        return;
+    }
+    if (resume) {
+        // Never half-restore: the level starts fresh and the stale flag goes.
+        engine::Log::Warning("match-3 resume refused: no save that fits this level; starting fresh");
+        Eliminate_SaveMgr::ClearResumeFlag();
+    }
+    countAttempt();
+}
+
+void eliminate_menu::countAttempt() const {
+    if (Eliminate_GameData::CurLevel > 9999) return;
+    const std::string key = Hall_DataMgr::UserID + "Eliminate_Level" + std::to_string(Eliminate_GameData::CurLevel) + "_Count";
+    const int n = engine::Prefs::GetInt(key, 0);
+    if (n < 4) {
+        engine::Prefs::SetInt(key, n + 1);
+        return;
+    }
+    BlockMgr->randType = 1;  // easy colours after four starts without a win
+}
+
 void eliminate_menu::createBlock(const Eliminate_Grid& mapList, const Eliminate_Grid& types) {
     curMapList = mapList;
     for (int row = 0; row < Eliminate_GameData::MaxRow; ++row) {
@@ -108,7 +156,30 @@ void eliminate_menu::createBlock(const Eliminate_Grid& mapList, const Eliminate_
 
 void eliminate_menu::onBlockClick(const engine::Ref<eliminate_block>& block) {
     if (!block || isPause) return;
+    if (isUseProp()) {
+        PropMgr->payProp(block, propType);
+        return;
+    }
     EliminateMgr->changeBlock(block);
+}
+
+void eliminate_menu::useProp(int type) {
+    if (winCountdownRuns() || MenuMgr->stepsIsZero()) return;
+    if (type == 1005) {
+        if (!EliminateMgr->getUseReset()) return;  // blocks still moving: the bar keeps its choice
+        resetBlock();
+        EliminateMgr->propClear();
+    } else if (type == 1001) {
+        MenuMgr->addSteps(3);
+    }
+    if (cancalProp) cancalProp();
+    if (!winCountdownRuns()) propType = 0;
+}
+
+void eliminate_menu::cancalUseProp() {
+    EliminateMgr->propClear();
+    if (cancalProp) cancalProp();
+    if (!winCountdownRuns()) propType = 0;
 }
 
 void eliminate_menu::setPropPause(float time) {

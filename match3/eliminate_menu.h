@@ -5,6 +5,7 @@
 // unloaded until its cells are built.
 
 #include "match3/Eliminate_GameData.h"
+#include "match3/Eliminate_Save.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -44,6 +45,8 @@ public:
 
     // The scene root's end of the level (true: won); set by whoever owns the board.
     std::function<void(bool)> gameEnd;
+    // The prop bar drops its choice once a prop is used or disarmed.
+    std::function<void()> cancalProp;
     engine::Ref<engine::AudioSource> eliminationSource;
     float eliminationSourceTime = 0.0f;
     std::unique_ptr<Eliminate_MenuMgr> MenuMgr;
@@ -70,12 +73,19 @@ public:
     void Awake() override;
     void FixedUpdate(float step) override;
 
+    // The board start: cells, blocks and terrain from the level, then the
+    // saved game when the resume flag is set and the save fits.
+    void initMenu(const Eliminate_Save::MapData& save);
     void createBlock(const Eliminate_Grid& mapList, const Eliminate_Grid& blockList);
     void setPropPause(float time);
     bool getGameState() const { return isPropPause || isPause; }
     bool GameIsMove() const { return isWinTime <= 0.0f && !isPause; }
     bool isUseProp() const { return propType > 0; }
     void addWinTime(float time, bool isClear);
+    // Props that act at once: 1001 three more steps, 1005 a shuffle.
+    void useProp(int type);
+    void cancalUseProp();
+    bool winCountdownRuns() const { return isWinTime > 0.0f || winType > 0; }
     void setGameFail();
     void playEliminateSound();
     engine::Vec3 getWorldPos(int row, int col) const;
@@ -88,12 +98,19 @@ public:
     bool IsBoardCell(int row, int col) const;
     engine::Node& BlockNode() const;
 
+    // The scene places the board's centre this far below the screen centre
+    // (reference pixels); the tutorial's holes are drawn for that layout.
+    static constexpr float kScreenOffsetY = -100.0f;
+
     static engine::Vec3 GetBlockPos(int row, int col) {
         return {static_cast<float>(col * 80 - 280), static_cast<float>(row * 80 - 280), 0.0f};
     }
 
+    static Eliminate_Grid ChangeIntListType(const std::vector<int>& list);
+
 private:
     void winStep();
+    void countAttempt() const;
     void onBlockClick(const engine::Ref<eliminate_block>& block);
     bool shuffleFound(const std::vector<engine::Ref<eliminate_block>>& resetBlocks);
 

@@ -34,6 +34,24 @@ void eliminate_terrain::initTerrain(eliminate_menu& menu, int i, int j, int type
     if (TerrainData.TypeID == 1004) TerrainData.TypeID = 1007;
 }
 
+void eliminate_terrain::clearSaveTerrain() {
+    MainData->TerrainMgr->setTerrainEmpty(TerrainData.Row, TerrainData.Col);
+    TerrainData = {};
+    GetNode().SetActive(false);
+}
+
+void eliminate_terrain::setSaveTerrain(const Eliminate_Save::Eliminate_Save_TypeData& data) {
+    TerrainData = Eliminate_DataMgr::GetTerrain(data.Type);
+    TerrainData.Row = data.Row;
+    TerrainData.Col = data.Col;
+    GetNode().SetActive(true);
+    GetNode().SetLocalPosition(eliminate_menu::GetBlockPos(data.Row, data.Col));
+    setImage();
+    MainData->TerrainMgr->terrainList[data.Row][data.Col] = data.Type;
+    if (TerrainData.TypeID == 1005 || TerrainData.TypeID == 1006) TerrainData.TypeID = 1001;
+    if (TerrainData.TypeID == 1004) TerrainData.TypeID = 1007;
+}
+
 void eliminate_terrain::setImage() {
     if (TerrainData.TypeID <= 1000) {
         GetNode().SetActive(false);

@@ -3,6 +3,7 @@
 // takes hits, changes its picture as it weakens and is hidden once its hits
 // run out, releasing the block under it.
 
+#include "match3/Eliminate_Save.h"
 #include "match3/Eliminate_TerrainData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -36,6 +37,8 @@ public:
     bool isIceClearing() const;
     bool isCenterClear() const { return TerrainData.isRetain; }
     int getTerrainType() const;
+    void clearSaveTerrain();
+    void setSaveTerrain(const Eliminate_Save::Eliminate_Save_TypeData& data);
 
 private:
     engine::Vec3 WorldPos() const;

@@ -4,6 +4,7 @@
 #include "match3/Eliminate_EliminateMgr.h"
 #include "match3/Eliminate_MenuMgr.h"
 #include "match3/Eliminate_TerrainMgr.h"
+#include "match3/Eliminate_LevelMgr.h"
 #include "match3/eliminate_boardDemo.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
@@ -95,6 +96,13 @@ eliminate_menu& BoardFixture::Build(const Map& blocks, const Map& terrain, int s
     menu.MenuMgr->numberOfSteps = steps;
     menu.MenuMgr->targetList = {{2010, 5}};
     menu.isPause = false;
+    return menu;
+}
+
+eliminate_menu* BoardFixture::StartLevel(int level) {
+    eliminate_menu* menu = Eliminate_LevelMgr::StartLevel(*canvas_, level);
+    board_ = menu;
+    if (menu) menu->isPause = false;
     return menu;
 }
 

@@ -39,6 +39,9 @@ protected:
     // The board, released to play, with `steps` steps and a target still open
     // (five target blocks), so the level is neither won nor lost meanwhile.
     eliminate_menu& Build(const Map& blocks, const Map& terrain = {}, int steps = 20);
+    // The packaged level `level` started as the game starts it, released to
+    // play; null when the level was refused.
+    eliminate_menu* StartLevel(int level);
     eliminate_menu& Board() const { return *board_; }
 
     eliminate_block* At(int row, int col) const;

@@ -49,7 +49,7 @@ TEST_F(BoardTickFixture, APausedBoardIgnoresTaps) {
 }
 
 TEST_F(BoardTickFixture, MeetingTheLastTargetRunsTheWinSequenceToTheEnd) {
-    Build(kPlainThree);
+    Build(kPlainThree, {}, 1);  // no steps left for a bonus
     Board().MenuMgr->targetList = {{2001, 3}};
     WatchEnd();
     Settle();
@@ -67,7 +67,7 @@ TEST_F(BoardTickFixture, MeetingTheLastTargetRunsTheWinSequenceToTheEnd) {
 TEST_F(BoardTickFixture, TheWinSequenceFiresTheSpecialsLeftOnTheBoardFirst) {
     Map board = kPlainThree;
     board[7 - 5][5] = 'h';
-    Build(board);
+    Build(board, {}, 1);
     Board().MenuMgr->targetList = {{2001, 3}};
     WatchEnd();
     Settle();

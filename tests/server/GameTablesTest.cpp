@@ -67,7 +67,9 @@ TEST_F(PackagedTables, LevelsMixTheGamesAndNumberEachGameFromOne) {
     std::map<int, int> next = {{4, 1}, {5, 1}, {6, 1}, {7, 1}};
     for (const Level& l : levels) {
         SCOPED_TRACE(l.hallLevel);
-        EXPECT_EQ(l.gameLevel, next[l.gameType]++);
+        // The match-3 rope tutorial, level 81, takes the 26th match-3 place.
+        const int expected = next[l.gameType]++;
+        EXPECT_EQ(l.gameLevel, l.gameType == 4 && expected == 26 ? 81 : expected);
         EXPECT_GE(l.cost, 1);
         EXPECT_LE(l.cost, 5);
         EXPECT_NE(l.firstPass, (RewardList{0, 0, 0}));

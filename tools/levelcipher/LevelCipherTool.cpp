@@ -39,36 +39,35 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
     return options;
 }
 
-// The key text, or nullopt after saying why on `err` (never with the key).
-std::optional<std::string> LoadKey(const Options& options, std::ostream& err) {
-    if (!options.keyFile.empty()) {
-        auto text = engine::Files::ReadFile(options.keyFile);
+}  // namespace
+
+std::optional<std::string> LoadCipherKey(const std::string& keyFile, const std::string& settingsFile, std::ostream& err) {
+    if (!keyFile.empty()) {
+        auto text = engine::Files::ReadFile(keyFile);
         if (!text) {
-            err << "kesh-levelcipher: cannot read the key file " << options.keyFile << "\n";
+            err << "cannot read the key file " << keyFile << "\n";
             return std::nullopt;
         }
         while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
         return text;
     }
-    std::string settings = options.settingsFile;
+    std::string settings = settingsFile;
     if (settings.empty()) {
         if (const char* env = std::getenv("KESH_SETTINGS"); env && *env) settings = env;
     }
     // A named settings file that cannot be read must not fall back to the
     // built-in key: the output would be enciphered with the wrong one.
     if (!settings.empty() && !engine::Settings::Load(settings)) {
-        err << "kesh-levelcipher: cannot read the settings file " << settings << "\n";
+        err << "cannot read the settings file " << settings << "\n";
         return std::nullopt;
     }
     std::string key = engine::Settings::String(kKeySetting);
     if (key.empty()) {
-        err << "kesh-levelcipher: the settings hold no " << kKeySetting << "\n";
+        err << "the settings hold no " << kKeySetting << "\n";
         return std::nullopt;
     }
     return key;
 }
-
-}  // namespace
 
 int RunLevelCipher(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     const auto options = ParseOptions(args);
@@ -76,8 +75,12 @@ int RunLevelCipher(const std::vector<std::string>& args, std::istream& in, std::
         err << kUsage;
         return 2;
     }
-    const auto key = LoadKey(*options, err);
-    if (!key) return 1;
+    std::ostringstream why;
+    const auto key = LoadCipherKey(options->keyFile, options->settingsFile, why);
+    if (!key) {
+        err << "kesh-levelcipher: " << why.str();
+        return 1;
+    }
 
     const std::string input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {

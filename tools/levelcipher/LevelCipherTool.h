@@ -10,10 +10,15 @@
 // Exit status: 0 done, 1 the key or the input was refused, 2 bad usage.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kesh::tools {
+
+// The match-3 cipher key from a key file, else from the settings as above;
+// nullopt after saying why on `err` (never with the key).
+std::optional<std::string> LoadCipherKey(const std::string& keyFile, const std::string& settingsFile, std::ostream& err);
 
 int RunLevelCipher(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
