@@ -1,5 +1,6 @@
 #include "platform/services/Prefs.h"
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/services/Files.h"
 
@@ -44,12 +45,12 @@ void Open(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return;
     auto text = Files::ReadFile(file);
-    auto parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!text || parsed.is_discarded() || !parsed.is_object()) {
+    auto parsed = text ? json::Parse(*text) : std::nullopt;
+    if (!parsed || !parsed->is_object()) {
         KeepAside(file);
         return;
     }
-    s.values = std::move(parsed);
+    s.values = std::move(*parsed);
 }
 
 void EnsureOpen() {
