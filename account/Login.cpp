@@ -11,6 +11,7 @@
 #include "foundation/Net.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Guard.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/DeviceBrowser.h"
@@ -50,12 +51,11 @@ bool Text(const nlohmann::json& j, const char* key, std::string& out) {
     return false;
 }
 
+// A number past the int range fails the reply rather than wrapping.
 bool Int(const nlohmann::json& j, const char* key, int& out) {
     const auto it = j.find(key);
     if (it == j.end() || it->is_null()) return true;
-    if (!it->is_number_integer()) return false;
-    out = it->get<int>();
-    return true;
+    return engine::json::ReadWhole(*it, out);
 }
 
 bool Bool(const nlohmann::json& j, const char* key, bool& out) {
@@ -66,7 +66,7 @@ bool Bool(const nlohmann::json& j, const char* key, bool& out) {
         return true;
     }
     if (it->is_number_integer()) {
-        out = it->get<int>() != 0;
+        out = *it != 0;
         return true;
     }
     return false;
@@ -74,13 +74,13 @@ bool Bool(const nlohmann::json& j, const char* key, bool& out) {
 
 // The envelope: an object with an integer code.
 std::optional<nlohmann::json> Envelope(const std::string& text, int& code, std::string& msg) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    auto parsed = engine::json::Parse(text);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    nlohmann::json& j = *parsed;
     const auto c = j.find("code");
-    if (c == j.end() || !c->is_number_integer()) return std::nullopt;
-    code = c->get<int>();
+    if (c == j.end() || !engine::json::ReadWhole(*c, code)) return std::nullopt;
     if (!Text(j, "msg", msg)) msg.clear();
-    return j;
+    return parsed;
 }
 
 const nlohmann::json* DataObject(const nlohmann::json& j) {
@@ -127,8 +127,9 @@ std::optional<Login::LoginResStruct> Login::LoginResStruct::Read(const std::stri
 }
 
 std::optional<Login::UserInfoRes> Login::UserInfoRes::Read(const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    const auto parsed = engine::json::Parse(text);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const nlohmann::json& j = *parsed;
     UserInfoRes r;
     const bool ok = Text(j, "openid", r.openid) && Text(j, "unionid", r.unionid) && Text(j, "nickname", r.nickname) &&
                     Int(j, "sex", r.sex) && Text(j, "language", r.language) && Text(j, "province", r.province) &&
