@@ -14,7 +14,11 @@
 #include "platform/services/Prefs.h"
 #include "platform/services/Settings.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <cstdio>
+#include <memory>
 
 namespace kesh::app {
 namespace fs = std::filesystem;
@@ -44,13 +48,22 @@ void SetUpAssets() {
     resources.AddRoot(KESH_BUILD_ASSETS);
 }
 
+// The message says why a file cannot be read (the OS reason: a folder, no
+// permission, no such file).
 std::unique_ptr<ScriptRunner> LoadScript(const std::string& file, std::string& error) {
-    auto text = engine::Files::ReadFile(file);
-    if (!text) {
-        error = "cannot read script " + file;
+    // stdio rather than a stream: a stream throws when it reads a folder.
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    std::string text;
+    if (in) {
+        char chunk[4096];
+        size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) text.append(chunk, n);
+    }
+    if (!in || std::ferror(in.get())) {
+        error = "cannot read script " + file + ": " + std::strerror(errno);
         return nullptr;
     }
-    return ScriptRunner::Parse(*text, error);
+    return ScriptRunner::Parse(text, error, file);
 }
 
 }  // namespace
@@ -76,9 +89,13 @@ int Run(const AppOptions& options) {
     engine::World world;
     world.GetClock().fixedDeltaTime = static_cast<float>(engine::Settings::Number("/engine/fixed_step", 0.02));
     RegisterScenes(world);
-    world.LoadScene("Login");
+    if (!world.HasScene(options.scene)) {
+        engine::Log::Errorf("no scene named {}", options.scene);
+        return 2;
+    }
+    world.LoadScene(options.scene);
 
-    UiScriptDriver driver(world);
+    UiScriptDriver driver(world, frontEnd.Window());
     int status = 0;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!frontEnd.BeginFrame(world)) break;  // the window was closed

@@ -14,8 +14,34 @@ bool ToNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* UsageText() {
-    return "usage: kesh [--headless] [--fast] [--frames N] [--script FILE] [--data-dir DIR]\n"
-           "            [--settings FILE] [--seed N]\n";
+    return "usage: kesh [OPTION]...\n"
+           "  --headless         open no window (also when no display can be opened)\n"
+           "  --fast             run frames back to back instead of 60 a second\n"
+           "  --frames N         quit after N frames\n"
+           "  --script FILE      drive the app with the commands in FILE\n"
+           "  --data-dir DIR     prefs, saves and the analytics log (default ~/.local/share/kesh)\n"
+           "  --settings FILE    JSON settings merged over the defaults (also KESH_SETTINGS)\n"
+           "  --seed N           seed the random numbers\n"
+           "  --scene NAME       start in scene NAME instead of Login (Gallery, PopupDemo, ...)\n"
+           "  --help             print this and exit\n"
+           "script commands, one a line (\"#\" starts a comment; quote an argument with spaces):\n"
+           "  frames N                          let N frames pass\n"
+           "  seconds S                         let S seconds of game time pass\n"
+           "  tap PATH                          tap the middle of a node\n"
+           "  drag PATH DX DY                   drag from a node by DX, DY pixels\n"
+           "  type PATH TEXT                    type TEXT into an input field\n"
+           "  key back                          press the back key\n"
+           "  wait-scene NAME [TIMEOUT_S]       wait until scene NAME is loaded\n"
+           "  wait-node PATH [TIMEOUT_S]        wait until an active node matches PATH\n"
+           "  wait-gone PATH [TIMEOUT_S]        wait until no active node matches PATH\n"
+           "  wait-text PATH TEXT [TIMEOUT_S]   wait until the node shows TEXT\n"
+           "  expect-text PATH TEXT             fail unless the node shows TEXT\n"
+           "  expect-scene NAME                 fail unless scene NAME is loaded\n"
+           "  dump [PATH]                       print the node tree under PATH (all roots without)\n"
+           "  screenshot FILE.png               write a picture of the screen\n"
+           "  quit                              stop the app\n"
+           "PATH is a node path from a root (\"Canvas/hallMenu/BG\") or \"*/\" and a path suffix;\n"
+           "timeouts default to 10 seconds; a failed command exits with status 1.\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -45,6 +71,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             if (!value(o.script)) return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
         } else if (a == "--settings") {
             if (!value(o.settings)) return std::nullopt;
         } else if (a == "--seed") {

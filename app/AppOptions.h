@@ -16,10 +16,13 @@ struct AppOptions {
     std::string dataDir;        // prefs, saves, analytics log
     std::string settings;       // settings file
     std::optional<uint32_t> seed;
+    std::string scene = "Login";  // the first scene
+    bool help = false;
 };
 
 // nullopt and a message in `error` on a bad command line.
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+// Every option a line, then the script commands.
 const char* UsageText();
 
 }  // namespace kesh::app

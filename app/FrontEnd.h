@@ -23,6 +23,8 @@ public:
     explicit FrontEnd(const AppOptions& options);
 
     bool HasWindow() const { return window_ != nullptr; }
+    // The desktop window, or nullptr when headless.
+    engine::sdl::SdlWindow* Window() const { return window_.get(); }
     // Takes the window's events; false once it was closed.
     bool BeginFrame(engine::World& world);
     // The time the coming frame stands for.

@@ -1,8 +1,10 @@
 #include "app/ScriptRunner.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/World.h"
 
+#include <cctype>
 #include <charconv>
 #include <sstream>
 
@@ -28,14 +30,15 @@ struct Grammar {
     const char* verb;
     size_t minArgs;
     size_t maxArgs;
-    bool restIsText;  // the last argument takes the rest of the line
+    bool restIsText;  // the last argument takes the rest of the line unless quoted
 };
 
 const Grammar kGrammar[] = {
-    {"frames", 1, 1, false},      {"seconds", 1, 1, false},     {"tap", 1, 1, false},
-    {"drag", 3, 3, false},        {"type", 2, 2, true},         {"key", 1, 1, false},
-    {"wait-scene", 1, 2, false},  {"wait-node", 1, 2, false},   {"expect-text", 2, 2, true},
-    {"expect-scene", 1, 1, false}, {"screenshot", 1, 1, false}, {"quit", 0, 0, false},
+    {"frames", 1, 1, false},      {"seconds", 1, 1, false},      {"tap", 1, 1, false},
+    {"drag", 3, 3, false},        {"type", 2, 2, true},          {"key", 1, 1, false},
+    {"wait-scene", 1, 2, false},  {"wait-node", 1, 2, false},    {"wait-gone", 1, 2, false},
+    {"wait-text", 2, 3, false},   {"expect-text", 2, 2, true},   {"expect-scene", 1, 1, false},
+    {"dump", 0, 1, false},        {"screenshot", 1, 1, false},   {"quit", 0, 0, false},
 };
 
 const Grammar* Find(const std::string& verb) {
@@ -45,10 +48,130 @@ const Grammar* Find(const std::string& verb) {
     return nullptr;
 }
 
+bool EndsWithPng(const std::string& file) {
+    if (file.size() <= 4) return false;
+    std::string tail = file.substr(file.size() - 4);
+    for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return tail == ".png";
+}
+
+// Reads one command line word by word; a word in double quotes may hold
+// spaces, \" and \\.
+class LineReader {
+public:
+    explicit LineReader(const std::string& line) : line_(line) {}
+
+    bool AtEnd() {
+        SkipSpace();
+        return pos_ >= line_.size();
+    }
+
+    bool Next(std::string& word, std::string& error) {
+        SkipSpace();
+        word.clear();
+        if (pos_ < line_.size() && line_[pos_] == '"') return Quoted(word, error);
+        while (pos_ < line_.size() && !IsSpace(line_[pos_])) word += line_[pos_++];
+        return true;
+    }
+
+    // The rest of the line as one argument: the unquoted text as written, or
+    // one quoted word with nothing after it.
+    bool Rest(std::string& text, std::string& error) {
+        SkipSpace();
+        if (pos_ < line_.size() && line_[pos_] == '"') {
+            if (!Quoted(text, error)) return false;
+            if (!AtEnd()) {
+                error = "nothing may follow the quoted text";
+                return false;
+            }
+            return true;
+        }
+        text = Trim(line_.substr(pos_));
+        pos_ = line_.size();
+        return true;
+    }
+
+private:
+    static bool IsSpace(char ch) { return ch == ' ' || ch == '\t'; }
+    void SkipSpace() {
+        while (pos_ < line_.size() && IsSpace(line_[pos_])) ++pos_;
+    }
+
+    bool Quoted(std::string& word, std::string& error) {
+        word.clear();
+        ++pos_;  // the opening quote
+        while (pos_ < line_.size() && line_[pos_] != '"') {
+            if (line_[pos_] == '\\' && pos_ + 1 < line_.size() &&
+                (line_[pos_ + 1] == '"' || line_[pos_ + 1] == '\\')) {
+                ++pos_;
+            }
+            word += line_[pos_++];
+        }
+        if (pos_ >= line_.size()) {
+            error = "a quote is not closed";
+            return false;
+        }
+        ++pos_;  // the closing quote
+        if (pos_ < line_.size() && !IsSpace(line_[pos_])) {
+            error = "a closing quote must end its argument";
+            return false;
+        }
+        return true;
+    }
+
+    const std::string& line_;
+    size_t pos_ = 0;
+};
+
+// Splits one line into its command; an error message when it does not fit
+// the grammar.
+std::optional<ScriptCommand> ParseLine(const std::string& line, std::string& error) {
+    ScriptCommand c;
+    LineReader reader(line);
+    if (!reader.Next(c.verb, error)) return std::nullopt;
+    const Grammar* g = Find(c.verb);
+    if (!g) {
+        error = "unknown command \"" + c.verb + "\"";
+        return std::nullopt;
+    }
+    const size_t words = g->restIsText ? g->maxArgs - 1 : g->maxArgs;
+    std::string word;
+    while (c.args.size() < words && !reader.AtEnd()) {
+        if (!reader.Next(word, error)) return std::nullopt;
+        c.args.push_back(word);
+    }
+    if (g->restIsText && !reader.AtEnd()) {
+        if (!reader.Rest(word, error)) return std::nullopt;
+        c.args.push_back(word);
+    }
+    if (!reader.AtEnd() || c.args.size() < g->minArgs) {
+        error = "\"" + c.verb + "\" takes " + std::to_string(g->minArgs) +
+                (g->maxArgs != g->minArgs ? "-" + std::to_string(g->maxArgs) : "") + " argument(s)";
+        return std::nullopt;
+    }
+    if (c.verb == "screenshot" && !EndsWithPng(c.args[0])) {
+        error = "screenshot writes PNG only: " + c.args[0] + " must end in .png";
+        return std::nullopt;
+    }
+    return c;
+}
+
+// One line a node, indented by depth; the children of an inactive node are
+// left out (no path reaches them).
+void DumpTree(const engine::Node& node, int depth, std::string& out) {
+    out += std::string(static_cast<size_t>(depth) * 2, ' ') + node.Name() + (node.ActiveSelf() ? " [on]" : " [off]");
+    if (!node.ActiveSelf() && node.ChildCount() > 0) out += " (" + std::to_string(node.ChildCount()) + " hidden)";
+    out += '\n';
+    if (!node.ActiveSelf()) return;
+    for (size_t i = 0; i < node.ChildCount(); ++i) DumpTree(*node.Child(i), depth + 1, out);
+}
+
 }  // namespace
 
-std::unique_ptr<ScriptRunner> ScriptRunner::Parse(const std::string& text, std::string& error) {
+std::unique_ptr<ScriptRunner> ScriptRunner::Parse(const std::string& text, std::string& error,
+                                                  const std::string& source) {
     auto runner = std::unique_ptr<ScriptRunner>(new ScriptRunner());
+    runner->source_ = source;
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -56,37 +179,20 @@ std::unique_ptr<ScriptRunner> ScriptRunner::Parse(const std::string& text, std::
         ++lineNo;
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
-        ScriptCommand c;
-        c.line = lineNo;
-        std::istringstream words(line);
-        words >> c.verb;
-        const Grammar* g = Find(c.verb);
-        if (!g) {
-            error = "line " + std::to_string(lineNo) + ": unknown command \"" + c.verb + "\"";
+        std::string message;
+        auto command = ParseLine(line, message);
+        if (!command) {
+            error = source + ":" + std::to_string(lineNo) + ": " + message;
             return nullptr;
         }
-        std::string word;
-        while (c.args.size() + 1 < std::max<size_t>(g->maxArgs, 1) && words >> word) c.args.push_back(word);
-        if (g->restIsText) {
-            std::string rest;
-            std::getline(words, rest);
-            rest = Trim(rest);
-            if (!rest.empty()) c.args.push_back(rest);
-        } else {
-            while (words >> word) c.args.push_back(word);
-        }
-        if (c.args.size() < g->minArgs || c.args.size() > g->maxArgs) {
-            error = "line " + std::to_string(lineNo) + ": \"" + c.verb + "\" takes " + std::to_string(g->minArgs) +
-                    (g->maxArgs != g->minArgs ? "-" + std::to_string(g->maxArgs) : "") + " argument(s)";
-            return nullptr;
-        }
-        runner->commands_.push_back(std::move(c));
+        command->line = lineNo;
+        runner->commands_.push_back(std::move(*command));
     }
     return runner;
 }
 
 bool ScriptRunner::Fail(const ScriptCommand& c, const std::string& message) {
-    error_ = "script line " + std::to_string(c.line) + " (" + c.verb + "): " + message;
+    error_ = source_ + ":" + std::to_string(c.line) + " (" + c.verb + "): " + message;
     failed_ = true;
     engine::Log::Error(error_);
     return false;
@@ -157,11 +263,18 @@ bool ScriptRunner::Begin(engine::World& world, ScriptDriver& driver, const Scrip
         world.GetInput().PressBack();
         wait_ = Wait::Frames;
         framesLeft_ = 1;
-    } else if (c.verb == "wait-scene" || c.verb == "wait-node") {
+    } else if (c.verb == "wait-scene" || c.verb == "wait-node" || c.verb == "wait-gone") {
         const double t = timeout(1);
         if (t < 0) return Fail(c, "bad timeout " + c.args[1]);
-        wait_ = c.verb == "wait-scene" ? Wait::Scene : Wait::Node;
+        wait_ = c.verb == "wait-scene" ? Wait::Scene : c.verb == "wait-node" ? Wait::Node : Wait::Gone;
         waitFor_ = c.args[0];
+        until_ = now + t;
+    } else if (c.verb == "wait-text") {
+        const double t = timeout(2);
+        if (t < 0) return Fail(c, "bad timeout " + c.args[2] + " (quote a text with spaces)");
+        wait_ = Wait::Text;
+        waitFor_ = c.args[0];
+        waitText_ = c.args[1];
         until_ = now + t;
     } else if (c.verb == "expect-text") {
         engine::Node* node = world.FindPath(c.args[0]);
@@ -174,6 +287,16 @@ bool ScriptRunner::Begin(engine::World& world, ScriptDriver& driver, const Scrip
         if (world.ActiveScene() != c.args[0]) {
             return Fail(c, "expected scene " + c.args[0] + " but the scene is " + world.ActiveScene());
         }
+    } else if (c.verb == "dump") {
+        std::string out;
+        if (c.args.empty()) {
+            for (const engine::Node* root : world.Roots()) DumpTree(*root, 0, out);
+        } else {
+            const engine::Node* node = world.FindPath(c.args[0]);
+            if (!node) return Fail(c, "no active node at " + c.args[0]);
+            DumpTree(*node, 0, out);
+        }
+        driver.Print(out);
     } else if (c.verb == "screenshot") {
         std::string err;
         if (!driver.Screenshot(c.args[0], err)) return Fail(c, err);
@@ -183,7 +306,7 @@ bool ScriptRunner::Begin(engine::World& world, ScriptDriver& driver, const Scrip
     return true;
 }
 
-bool ScriptRunner::Waiting(engine::World& world, ScriptDriver& /*driver*/) {
+bool ScriptRunner::Waiting(engine::World& world, ScriptDriver& driver) {
     const double now = world.GetClock().unscaledTime;
     switch (wait_) {
         case Wait::None: return false;
@@ -198,6 +321,20 @@ bool ScriptRunner::Waiting(engine::World& world, ScriptDriver& /*driver*/) {
             if (world.FindPath(waitFor_)) return false;
             if (now >= until_) Fail(*current_, "node " + waitFor_ + " did not appear in time");
             return true;
+        case Wait::Gone:
+            if (!world.FindPath(waitFor_)) return false;
+            if (now >= until_) Fail(*current_, "node " + waitFor_ + " is still there");
+            return true;
+        case Wait::Text: {
+            engine::Node* node = world.FindPath(waitFor_);
+            const std::optional<std::string> text = node ? driver.TextOf(*node) : std::nullopt;
+            if (text == waitText_) return false;
+            if (now >= until_) {
+                Fail(*current_, "expected \"" + waitText_ + "\" in time but " + waitFor_ +
+                                    (!node ? " is not there" : text ? " shows \"" + *text + "\"" : " shows no text"));
+            }
+            return true;
+        }
         case Wait::Drag:
             if (++dragStep_ < dragPoints_.size()) {
                 world.GetInput().Pointer(engine::PointerAction::Move, dragPoints_[dragStep_]);

@@ -1,9 +1,12 @@
 #pragma once
 // Drives the app as a player would, one command a line ("#" starts a comment):
 //   frames N | seconds S | tap PATH | drag PATH DX DY | type PATH TEXT | key back
-//   wait-scene NAME [TIMEOUT_S] | wait-node PATH [TIMEOUT_S]
-//   expect-text PATH TEXT | expect-scene NAME | screenshot FILE.png | quit
+//   wait-scene NAME [TIMEOUT_S] | wait-node PATH [TIMEOUT_S] | wait-gone PATH [TIMEOUT_S]
+//   wait-text PATH TEXT [TIMEOUT_S] | expect-text PATH TEXT | expect-scene NAME
+//   dump [PATH] | screenshot FILE.png | quit
 // PATH is a node path from a root ("Canvas/hallMenu/BG") or "*/suffix".
+// An argument in double quotes may hold spaces ("*/Scroll View/Text"); \"
+// and \\ stand for a quote and a backslash inside one.
 // Taps and drags go through the input queue and the event system, so a
 // covered node is not tapped.
 
@@ -32,24 +35,29 @@ public:
     // Focuses an input field, types the text, and ends the edit.
     virtual bool Type(engine::Node& node, const std::string& text) = 0;
     virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+    // Output for the person running the script (dump).
+    virtual void Print(const std::string& text) = 0;
 };
 
 struct ScriptCommand {
     int line = 0;
     std::string verb;
-    std::vector<std::string> args;  // the last argument of type/expect-text keeps its spaces
+    std::vector<std::string> args;  // the unquoted last argument of type/expect-text keeps its spaces
 };
 
 class ScriptRunner {
 public:
     enum class Status { Running, Finished, Failed };
 
-    // nullptr and a message in `error` when the script does not parse.
-    static std::unique_ptr<ScriptRunner> Parse(const std::string& text, std::string& error);
+    // nullptr and a message in `error` when the script does not parse;
+    // `source` (the file name) starts every message, with the line.
+    static std::unique_ptr<ScriptRunner> Parse(const std::string& text, std::string& error,
+                                               const std::string& source = "script");
 
     // Runs before each frame: carries out commands until one must wait.
     Status Step(engine::World& world, ScriptDriver& driver);
     const std::string& Error() const { return error_; }
+    const std::vector<ScriptCommand>& Commands() const { return commands_; }
     bool QuitRequested() const { return quit_; }
 
 private:
@@ -57,6 +65,7 @@ private:
     bool Begin(engine::World& world, ScriptDriver& driver, const ScriptCommand& c);
     bool Waiting(engine::World& world, ScriptDriver& driver);
 
+    std::string source_;
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;
     std::string error_;
@@ -64,11 +73,12 @@ private:
     bool quit_ = false;
 
     // The command in progress.
-    enum class Wait { None, Frames, Until, Scene, Node, Drag };
+    enum class Wait { None, Frames, Until, Scene, Node, Gone, Text, Drag };
     Wait wait_ = Wait::None;
     int framesLeft_ = 0;
     double until_ = 0.0;
     std::string waitFor_;
+    std::string waitText_;
     std::vector<engine::Vec2> dragPoints_;
     size_t dragStep_ = 0;
     const ScriptCommand* current_ = nullptr;

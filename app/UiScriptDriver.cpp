@@ -7,6 +7,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
+#include <cstdio>
+
 namespace kesh::app {
 
 std::optional<engine::Vec2> UiScriptDriver::ScreenPoint(engine::Node& node) {
@@ -32,7 +34,13 @@ bool UiScriptDriver::Type(engine::Node& node, const std::string& text) {
 }
 
 bool UiScriptDriver::Screenshot(const std::string& file, std::string& error) {
+    if (window_) return window_->SaveScreenshot(world_, file, error);
     return engine::sdl::SaveScreenshot(world_, target_, file, error);
+}
+
+void UiScriptDriver::Print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace kesh::app

@@ -13,5 +13,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kesh: %s\n%s", error.c_str(), kesh::app::UsageText());
         return 2;
     }
+    if (options->help) {
+        std::fputs(kesh::app::UsageText(), stdout);
+        return 0;
+    }
     return kesh::app::Run(*options);
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/Fail_And_Success.h"
 #include "platform/core/Json.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Ref.h"
 
 #include <functional>
@@ -62,8 +63,9 @@ public:
         static inline const std::string kRetryTitle = "异常错误";
         static inline const std::string kRetryText = "尝试点击下方确认按钮重试!~如仍未恢复尝试重启APP!~";
 
-        // Back to a fresh start (tests).
+        // Back to a fresh start (tests, through engine::ProcessState::ResetAll).
         static void ResetProcessState();
+        static inline const engine::ProcessState::Registration processState_{"NetMgr::CallBack", &ResetProcessState};
 
     private:
         static std::optional<engine::json::Json> ParseEnvelope(const std::string& data);

@@ -7,6 +7,7 @@
 #include "platform/services/DeviceClipboard.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 namespace engine::sdl {
 
@@ -115,15 +116,45 @@ bool SdlWindow::PumpEvents(World& world) {
     return open;
 }
 
-FrameStats SdlWindow::Present(World& world) {
+FrameStats SdlWindow::Draw(World& world) {
     SDL_RenderSetViewport(native_, nullptr);
     SDL_SetRenderDrawColor(native_, 0, 0, 0, 255);
     SDL_RenderClear(native_);  // the letterbox bars
     const SDL_Rect area{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
     SDL_RenderSetViewport(native_, &area);
-    const FrameStats stats = renderer_->Render(world);
+    return renderer_->Render(world);
+}
+
+FrameStats SdlWindow::Present(World& world) {
+    const FrameStats stats = Draw(world);
     SDL_RenderPresent(native_);
     return stats;
+}
+
+bool SdlWindow::SaveScreenshot(World& world, const std::filesystem::path& file, std::string& error) {
+    if (viewport_.width <= 0 || viewport_.height <= 0) {
+        error = "the window has no picture area";
+        return false;
+    }
+    Draw(world);  // read back before presenting: the shown buffer's content is undefined
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> picture(
+        SDL_CreateRGBSurfaceWithFormat(0, viewport_.width, viewport_.height, 32, SDL_PIXELFORMAT_RGBA32),
+        &SDL_FreeSurface);
+    if (!picture) {
+        error = std::string("cannot make a picture: ") + SDL_GetError();
+        return false;
+    }
+    // The rect is taken within the viewport Draw set: the letterbox.
+    if (SDL_RenderReadPixels(native_, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels, picture->pitch) != 0) {
+        error = std::string("cannot read the window's picture: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RenderPresent(native_);
+    if (IMG_SavePNG(picture.get(), file.string().c_str()) != 0) {
+        error = "cannot write " + file.string() + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine::sdl

@@ -8,6 +8,7 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ public:
     // Draws the world into the letterbox and shows the picture.
     FrameStats Present(World& world);
 
+    // Draws the world as Present does and writes the letterbox as read back
+    // from the window's renderer (PNG).
+    bool SaveScreenshot(World& world, const std::filesystem::path& file, std::string& error);
+
     // Whether presenting waits for the display (else the caller paces).
     bool Vsync() const { return vsync_; }
     const Viewport& CurrentViewport() const { return viewport_; }
@@ -50,6 +55,7 @@ public:
 private:
     SdlWindow() = default;
     void UpdateLayout(World* world);
+    FrameStats Draw(World& world);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* native_ = nullptr;

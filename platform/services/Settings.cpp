@@ -2,6 +2,7 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/services/Files.h"
 
 namespace engine::Settings {
@@ -11,6 +12,8 @@ nlohmann::json& Current() {
     static nlohmann::json settings = Defaults();
     return settings;
 }
+
+const ProcessState::Registration kProcessState{"engine::Settings", [] { Reset(); }};
 
 const nlohmann::json* At(const std::string& pointer) {
     try {

@@ -5,10 +5,9 @@
 #include "platform/anim/AnimComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/PictureCheck.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 namespace {
 
@@ -31,18 +30,9 @@ TEST(GalleryTest, RendersToAFullSizeColourfulPng) {
     EXPECT_EQ(picture->Width(), 750);
     EXPECT_EQ(picture->Height(), 1334);
     // Not blank: many distinct colours (art, not a flat fill), spread over the picture.
-    std::set<uint32_t> colours;
-    int lit = 0, samples = 0;
-    for (int y = 0; y < picture->Height(); y += 7) {
-        for (int x = 0; x < picture->Width(); x += 7) {
-            const uint32_t rgba = picture->GetPixelRgba(x, y);
-            colours.insert(rgba >> 12);  // coarse, so gradients don't count every step
-            if ((rgba & 0xffffff00u) != 0) ++lit;
-            ++samples;
-        }
-    }
-    EXPECT_GT(colours.size(), 500u);
-    EXPECT_GT(lit, samples * 9 / 10);
+    const kesh::test::ColourSpread spread = kesh::test::MeasureColours(*picture);
+    EXPECT_GT(spread.colours, 500u);
+    EXPECT_GT(spread.lit, 0.9);
     // Every sprite the scene names exists.
     for (const auto& entry : hw.Log().Entries()) {
         EXPECT_EQ(entry.text.find("not found"), std::string::npos) << entry.text;
