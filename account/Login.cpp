@@ -33,6 +33,9 @@ namespace {
 constexpr const char* kNeedAgreement = "请阅读协议后勾选确认!~";
 constexpr const char* kNetworkTitle = "网络错误";
 constexpr const char* kNetworkText = "网络错误导致异常,点击下方确认按钮重试!~";
+// A toast has no button to point at.
+constexpr const char* kLoginNetworkToast = "网络异常,登录失败,请稍后重试!~";
+constexpr const char* kWeChatFailToast = "微信登录失败,请稍后重试!~";
 
 // ---- lenient readers: absent or null keeps the default, a wrong type fails
 
@@ -147,12 +150,14 @@ void Login::Awake() {
     Events::IOSLogin::IOSLoginCallBackEvent.On(this, &Login::IOSLoginCallBack);
     Events::IOSLogin::IOSLoginEnableCallBackEvent.On(this, &Login::IOSLoginEnableCallBack);
     Events::WXSDK::WXLoginCallBackEvent.On(this, &Login::WXLoginCallBack);
+    Events::WXSDK::WXLoginFailEvent.On(this, &Login::WXLoginFailed);
 }
 
 void Login::OnDestroy() {
     Events::IOSLogin::IOSLoginCallBackEvent.Off(this, &Login::IOSLoginCallBack);
     Events::IOSLogin::IOSLoginEnableCallBackEvent.Off(this, &Login::IOSLoginEnableCallBack);
     Events::WXSDK::WXLoginCallBackEvent.Off(this, &Login::WXLoginCallBack);
+    Events::WXSDK::WXLoginFailEvent.Off(this, &Login::WXLoginFailed);
 }
 
 void Login::Start() {
@@ -450,6 +455,8 @@ void Login::WXLoginCallBack(WeChatModule::AccessTokenRes res) {
     }));
 }
 
+void Login::WXLoginFailed() { LoginNotices::Toast(&GetNode(), kWeChatFailToast); }
+
 engine::Routine Login::GetWXUserInfo(std::string access_token, std::string openid,
                                      std::function<void(const UserInfoRes&)> callback) {
     engine::HttpForm query;
@@ -459,16 +466,21 @@ engine::Routine Login::GetWXUserInfo(std::string access_token, std::string openi
     co_await replied;
     if (!op->Succeeded()) {
         Debug::Log(engine::RedactForLog(op->Error()));
+        WXLoginFailed();
         co_return;
     }
     const std::string& body = op->Body();
     if (body.size() < 2 || (body.front() != '{' && body.front() != '[')) {
         Debug::Log("Data is no json");
+        WXLoginFailed();
         co_return;
     }
     const auto info = UserInfoRes::Read(body);
     const bool done = info && engine::Guard("WeChat user info", [&] { callback(*info); });
-    if (!done) Debug::Log("webRequest.downloadHandler.text is err");
+    if (!done) {
+        Debug::Log("webRequest.downloadHandler.text is err");
+        WXLoginFailed();
+    }
 }
 
 void Login::common_login(const std::string& unique_id, const std::string& usr_name, LoginTyepEnum reg_type) {
@@ -485,9 +497,11 @@ void Login::DealLoginRes(const std::string& data) {
     const auto reply = LoginResStruct::Read(data);
     if (!reply || reply->code != 1 || reply->data.auth.empty()) {
         engine::Log::Info("=============登录失败=========");
-        // The server's own text, even when it is empty; only a reply that
-        // cannot be read at all gets the network text.
-        LoginNotices::Toast(&GetNode(), reply ? reply->msg : kNetworkText);
+        // The server's own text, even when it is empty; a reply that cannot
+        // be read, or none at all (-200 carries the transport's error), gets
+        // the network text.
+        const bool network = !reply || reply->code == -200;
+        LoginNotices::Toast(&GetNode(), network ? kLoginNetworkToast : reply->msg);
         return;
     }
     engine::Log::Info("=============登录成功=========");

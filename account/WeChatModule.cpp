@@ -253,11 +253,13 @@ engine::Routine WeChatModule::GetAccessToken(std::string code) {
     auto op = WxWebRequest::Get(WxAccessUrl(), query);
     engine::Until replied = WxWebRequest::Wait(op);
     co_await replied;
+    // The player asked to log in: a failure is told, not only logged.
     if (!op->Succeeded()) {
         Debug::Log(Safe(op->Error()));
+        Events::WXSDK::WXLoginFailEvent.Emit();
         co_return;
     }
-    DealTokenReply(op->Body());
+    if (!DealTokenReply(op->Body())) Events::WXSDK::WXLoginFailEvent.Emit();
 }
 
 void WeChatModule::StartRefreshToken() { StartRoutine(GetRefreshToken(TokenReply())); }

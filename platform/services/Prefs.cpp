@@ -43,6 +43,8 @@ void Open(const fs::path& file) {
     s.values = nlohmann::json::object();
     s.open = true;
     std::error_code ec;
+    // A write cut off by a kill leaves its temp file; the real file is whole.
+    if (fs::remove(file.string() + ".tmp", ec)) Log::Warningf("removed the unfinished write {}.tmp", file.string());
     if (!fs::exists(file, ec)) return;
     auto text = Files::ReadFile(file);
     auto parsed = text ? json::Parse(*text) : std::nullopt;
@@ -61,7 +63,9 @@ int GetInt(const std::string& key, int fallback) {
     EnsureOpen();
     auto& v = TheStore().values;
     auto it = v.find(key);
-    return it != v.end() && it->is_number_integer() ? it->get<int>() : fallback;
+    int out = fallback;
+    // A number past the int range gives the default rather than a wrapped value.
+    return it != v.end() && json::ReadWhole(*it, out) ? out : fallback;
 }
 
 float GetFloat(const std::string& key, float fallback) {
