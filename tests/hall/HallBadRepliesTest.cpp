@@ -33,6 +33,8 @@ TEST_F(HallFixture, AnUnusableUserReplyOffersToAskAgainAndTheRetryBuildsTheLobby
         {"a refusal", R"({"code":0,"msg":"服务器维护中"})"},
         {"nested past the cap", Nested(100000)},
         {"a code past the int range", R"({"code":4294967297,"msg":""})"},
+        // Once read as -1: the player was logged out.
+        {"a code of 2^64 - 1", R"({"code":18446744073709551615,"msg":""})"},
         {"a field past the int range", R"({"code":1,"msg":"","data":{"coin":18446744073709551615}})"},
     };
     for (const Case& c : cases) {
@@ -68,6 +70,34 @@ TEST_F(HallFixture, AnExpiredLoginOnTheUserReplyLeadsBackToLogin) {
     hw_.Frames(2);
     EXPECT_EQ(hw_.World().ActiveScene(), "Login");
     EXPECT_EQ(Sent("/app/user/index"), 1);
+}
+
+TEST_F(HallFixture, NoAnswerToTheUserRequestOffersTheWayBackToLogin) {
+    struct Case {
+        const char* what;
+        int status;  // 0: no HTTP answer at all
+        bool timesOut;
+    };
+    const Case cases[] = {
+        {"a 500", 500, false},
+        {"the server died", 0, false},
+        {"the server hangs past the timeout", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenHall();
+        Answer("/app/game/get_ranking_levels", kRankReply);
+        const auto pending = fake_->FindPending("/app/user/index");
+        ASSERT_TRUE(pending);
+        if (c.status != 0) fake_->Answer(*pending, c.status, "Internal Server Error");
+        else if (c.timesOut) fake_->TimeOut(*pending);
+        else fake_->Fail(*pending);
+        hw_.Seconds(1.0f);
+        EXPECT_EQ(TextAt("Canvas/Alert/BG/tipText"), NetMgr::CallBack::kNetworkText);
+        ASSERT_TRUE(ui_.Tap("Canvas/Alert/BG/Button_oneButton"));
+        hw_.Frames(2);
+        EXPECT_EQ(hw_.World().ActiveScene(), "Login");
+    }
 }
 
 TEST_F(HallFixture, ChapterStarsCountEachLevelAsAtMostThree) {
