@@ -145,7 +145,7 @@ TEST(Templates, DamagedTemplatesAreRefusedOrReadWithinRange) {
     deep += R"({"name":"leaf"})";
     for (int i = 0; i < 30000; ++i) deep += "]}";
     WriteFile(root / "Pub_UI/Deep.json", deep);
-    WriteFile(root / "Pub_UI/Huge.json", R"({"name": "Huge", "components": [{"type": "Canvas", "sortOrder": 1e300}],
+    WriteFile(root / "Pub_UI/Huge.json", R"({"name": "Huge", "layer": 4294967299, "components": [{"type": "Canvas", "sortOrder": 1e300}],
         "children": [{"name": "label", "components": [{"type": "Text", "fontSize": 4294967296}]}]})");
     auto& res = engine::Resources::Get();
     res.ClearRoots();
@@ -157,6 +157,7 @@ TEST(Templates, DamagedTemplatesAreRefusedOrReadWithinRange) {
     Node* huge = engine::InstantiateTemplate(hw.World(), "Pub_UI/Huge", &canvas);
     ASSERT_NE(huge, nullptr);
     EXPECT_EQ(huge->GetComponent<engine::ui::Canvas>()->SortOrder(), 2147483647);
+    EXPECT_EQ(huge->Layer(), 0) << "2^32 + 3 is no layer 3";
     EXPECT_EQ(huge->Find("label")->GetComponent<engine::ui::Text>()->FontSize(), 2147483647);
     EXPECT_TRUE(hw.Log().Contains("template field \"fontSize\": 4294967296 is past the int range, saturated"));
 }
