@@ -19,6 +19,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Guard.h"
+#include "platform/core/Json.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -239,7 +240,7 @@ engine::Routine Playing::FetchOnline() {
         RefuseLevel(op->Error());
         co_return;
     }
-    const nlohmann::json reply = nlohmann::json::parse(op->Body(), nullptr, false);
+    const nlohmann::json reply = engine::json::Parse(op->Body()).value_or(nullptr);
     if (!reply.is_object() || !reply.contains("state") || !reply["state"].is_number_integer()) {
         RefuseLevel("unreadable level reply");
         co_return;
