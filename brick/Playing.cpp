@@ -241,11 +241,13 @@ engine::Routine Playing::FetchOnline() {
         co_return;
     }
     const nlohmann::json reply = engine::json::Parse(op->Body()).value_or(nullptr);
-    if (!reply.is_object() || !reply.contains("state") || !reply["state"].is_number_integer()) {
+    int state = 0;
+    // A state past the int range is unreadable, never wrapped onto 1.
+    if (!reply.is_object() || !reply.contains("state") || !engine::json::ReadWhole(reply["state"], state)) {
         RefuseLevel("unreadable level reply");
         co_return;
     }
-    if (reply["state"].get<int>() != 1 || !reply.contains("data") || !reply["data"].is_string()) {
+    if (state != 1 || !reply.contains("data") || !reply["data"].is_string()) {
         Debug::Log(reply.value("msg", std::string()));
         RefuseLevel("level refused");
         co_return;

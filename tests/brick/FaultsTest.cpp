@@ -191,6 +191,18 @@ TEST_F(OnlineLevels, ARefusalOrAnUnreadableReplyReturnsToTheLobby) {
     EXPECT_EQ(hw_.World().ActiveScene(), "Hall");
 }
 
+TEST_F(OnlineLevels, AStatePastTheIntRangeIsNoSuccess) {
+    engine::Settings::Set("/brick/level_service_url", "https://levels.example.com/api/get_level");
+    Restart();
+    ASSERT_EQ(levels_->Requests().size(), 1u);
+    // 2^32 + 1 once read as 1 and the level was played.
+    const std::string data = nlohmann::json(LevelJson({{1, 1}})).dump();
+    levels_->Answer(0, 200, R"({"state":4294967297,"data":)" + nlohmann::json(data).dump() + R"(,"msg":""})");
+    hw_.Frames(2);
+    EXPECT_EQ(BricksLeft(), 0);
+    EXPECT_THAT(Toasts(), Contains(Playing::kBadLevel));
+}
+
 TEST(BrickReplies, AnEnvelopeCodePastTheIntRangeOrNestedPastTheCapIsNoEnvelope) {
     struct Case {
         const char* what;
