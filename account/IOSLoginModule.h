@@ -34,7 +34,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     // Request listeners.
     void Login();

@@ -85,7 +85,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     void checkUpdateVersion();
     void autoLogin();

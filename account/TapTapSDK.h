@@ -37,7 +37,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     void InitTapTap();
     // Listener of the login request: runs the SDK's login, whose result

@@ -91,7 +91,6 @@ public:
     void OnDestroy() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
     // Request listeners.
     void login();

@@ -39,6 +39,7 @@ const char* UsageText() {
            "  expect-scene NAME                 fail unless scene NAME is loaded\n"
            "  dump [PATH]                       print the node tree under PATH (all roots without)\n"
            "  screenshot FILE.png               write a picture of the screen\n"
+           "  pause / resume                    the app goes to the background and comes back\n"
            "  quit                              stop the app\n"
            "PATH is a node path from a root (\"Canvas/hallMenu/BG\") or \"*/\" and a path suffix;\n"
            "timeouts default to 10 seconds; a failed command exits with status 1.\n";

@@ -39,7 +39,9 @@ void FrontEnd::EndFrame(engine::World& world) {
     if (window_) {
         window_->Input().WantText(InputFieldFocused(world));
         window_->Present(world);
-        if (!window_->Vsync()) pacer_.WaitForFrameEnd();
+        // Every frame: a driver may report vsync and still present without
+        // blocking (offscreen); after a real vsync wait this sleeps nothing.
+        pacer_.WaitForFrameEnd();
         return;
     }
     if (!fast_) {

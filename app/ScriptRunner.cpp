@@ -39,6 +39,7 @@ const Grammar kGrammar[] = {
     {"wait-scene", 1, 2, false},  {"wait-node", 1, 2, false},    {"wait-gone", 1, 2, false},
     {"wait-text", 2, 3, false},   {"expect-text", 2, 2, true},   {"expect-scene", 1, 1, false},
     {"dump", 0, 1, false},        {"screenshot", 1, 1, false},   {"quit", 0, 0, false},
+    {"pause", 0, 0, false},       {"resume", 0, 0, false},
 };
 
 const Grammar* Find(const std::string& verb) {
@@ -302,6 +303,13 @@ bool ScriptRunner::Begin(engine::World& world, ScriptDriver& driver, const Scrip
         if (!driver.Screenshot(c.args[0], err)) return Fail(c, err);
     } else if (c.verb == "quit") {
         quit_ = true;
+    } else if (c.verb == "pause") {
+        // As a phone sends the app to the background.
+        world.SetFocus(false);
+        world.SetPaused(true);
+    } else if (c.verb == "resume") {
+        world.SetPaused(false);
+        world.SetFocus(true);
     }
     return true;
 }

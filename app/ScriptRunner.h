@@ -4,6 +4,7 @@
 //   wait-scene NAME [TIMEOUT_S] | wait-node PATH [TIMEOUT_S] | wait-gone PATH [TIMEOUT_S]
 //   wait-text PATH TEXT [TIMEOUT_S] | expect-text PATH TEXT | expect-scene NAME
 //   dump [PATH] | screenshot FILE.png | quit
+//   pause | resume (the app goes to the background and comes back)
 // PATH is a node path from a root ("Canvas/hallMenu/BG") or "*/suffix".
 // An argument in double quotes may hold spaces ("*/Scroll View/Text"); \"
 // and \\ stand for a quote and a backslash inside one.

@@ -29,7 +29,6 @@ constexpr int kBallLayer = 8;
 struct BounceCounter : engine::Component, physics::ContactReceiver2D {
     void OnCollisionEnter2D(const physics::Contact2D&) override { ++(*count); }
     void OnCollisionExit2D(const physics::Contact2D& c) override { lastSpeed = c.velocity.Length(); }
-    bool WantsUpdate() const override { return false; }
     long* count = nullptr;
     float lastSpeed = 0.0f;
 };

@@ -1,6 +1,8 @@
 // Frame cost of a full-screen UI of 500 nodes: the layout pass, the event
 // system (a raycast per pointer event) and the widgets' own updates.
-// Goal: under 0.3 ms per frame.
+// Goal: under 0.3 ms per frame. Also 2,000 idle UI nodes (rects with images
+// and texts, the kind every frame's layout and event passes walk), a quarter
+// of them in hidden panels as a screen keeps its closed popups.
 
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
@@ -93,6 +95,35 @@ void BM_UiFrameIdle(benchmark::State& state) {
     state.counters["nodes"] = nodes;
 }
 BENCHMARK(BM_UiFrameIdle)->Unit(benchmark::kMicrosecond);
+
+// 2,000 UI nodes, nothing moving: 40 panels of 50 rows (an image row with a
+// label); every fourth panel is hidden.
+void BM_UiFrame2000IdleNodes(benchmark::State& state) {
+    engine::World world;
+    engine::ui::RegisterComponents();
+    Node& canvas = world.CreateRoot("Canvas");
+    canvas.AddComponent<engine::ui::Canvas>();
+    canvas.AddComponent<engine::ui::CanvasScaler>();
+    int nodes = 0;
+    for (int p = 0; p < 40; ++p) {
+        Node& panel = Rect(canvas, "panel" + std::to_string(p), {700, 1200});
+        panel.AddComponent<engine::ui::Image>();
+        ++nodes;
+        for (int r = 0; nodes < (p + 1) * 50; ++r, ++nodes) {
+            Node& row = Rect(panel, "row" + std::to_string(r), {680, 24}, {0, 580.0f - 24.0f * static_cast<float>(r)});
+            if (r % 2 == 0) {
+                row.AddComponent<engine::ui::Image>().SetRaycastTarget(false);
+            } else {
+                row.AddComponent<engine::ui::Text>().SetText("第" + std::to_string(r) + "行");
+            }
+        }
+        if (p % 4 == 3) panel.SetActive(false);
+    }
+    world.AdvanceFrames(10);
+    for (auto _ : state) world.Frame(1.0f / 60.0f);
+    state.counters["nodes"] = nodes;
+}
+BENCHMARK(BM_UiFrame2000IdleNodes)->Unit(benchmark::kMicrosecond);
 
 // A finger dragging the list up and down: one pointer event (and raycast)
 // per frame, drag handling, scrolling and layout.

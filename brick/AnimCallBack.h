@@ -14,7 +14,6 @@ public:
     int StarRank = 0;
 
     AnimCallBack();
-    bool WantsUpdate() const override { return false; }
 
     void CancelPlayAnim();
     void StarStopPlay();

@@ -84,7 +84,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
     void OnCollisionEnter2D(const engine::physics::Contact2D& contact) override;
     void OnTriggerEnter2D(const engine::physics::Contact2D& contact) override;
 

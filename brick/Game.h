@@ -59,7 +59,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     void AppStateChange(EnumAppState oldState, EnumAppState newState);
 

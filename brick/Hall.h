@@ -14,7 +14,6 @@ public:
     static inline bool isLoadingCome = false;
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     void OnButton(engine::Node& node);

@@ -25,7 +25,6 @@ public:
     static const DirTable& audioDirArr();
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     void LoadRes();
     int AllNum() const { return allNum_; }

@@ -7,5 +7,4 @@
 class MusicButton : public engine::Component {
 public:
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 };

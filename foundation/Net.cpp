@@ -66,7 +66,9 @@ std::string Net::ResData::ToJson() const {
     nlohmann::ordered_json j;
     j["msg"] = msg;
     j["code"] = code;
-    return j.dump();
+    // The error text may carry a reason phrase in another encoding: replace
+    // its invalid bytes rather than lose the reply.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void Net::Post(const std::string& url, engine::HttpForm data, Callback callback) {

@@ -19,7 +19,6 @@ public:
     static void Register(engine::World& world);
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     void ShowAward();

@@ -16,7 +16,6 @@ public:
     engine::Ref<engine::ui::RectTransform> rtf;
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace Quon::Kesh

@@ -25,7 +25,6 @@ public:
     void Save(nlohmann::json& fields) const override;
     void OnEnable() override;
     void OnDisable() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     void MarkGraphicDirty();

@@ -18,7 +18,6 @@ public:
     static void Register(engine::World& world, const std::string& sceneName);
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     void Win();

@@ -23,7 +23,6 @@ public:
     void CloseMenu();
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 
 protected:
     // Children of the menu whose tap closes it (those present are wired).

@@ -51,7 +51,6 @@ public:
 
     void Awake() override;
     void Update(float dt) override;
-    bool WantsUpdate() const override { return true; }
     void OnDestroy() override;
 
     // Test seam: where mail goes instead of the settings' account.

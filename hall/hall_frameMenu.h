@@ -59,7 +59,6 @@ public:
     static std::string CountdownText(int64_t secondsLeft);
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     void initUI();

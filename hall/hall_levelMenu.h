@@ -34,7 +34,6 @@ public:
     void closeSetMenu();
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     void OnStartReply(const std::string& reply, const LevelDataMgr::LevelData& level);

@@ -63,7 +63,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     void OnCardTap(int index);

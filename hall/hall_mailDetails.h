@@ -54,8 +54,6 @@ public:
     static void setGift(std::vector<engine::Ref<engine::Node>>& list, int type, int num);
     static void setGifts(std::vector<engine::Ref<engine::Node>>& list, const Hall_Net::Mail_Reward_Contents& gifts);
 
-    bool WantsUpdate() const override { return false; }
-
 private:
     void ShowClaimed(bool claimed);
     void OnReceiveReply(const std::string& reply);

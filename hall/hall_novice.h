@@ -44,7 +44,6 @@ public:
 
     void Awake() override;
     void Update(float dt) override;
-    bool WantsUpdate() const override { return true; }
     bool IsRaycastLocationValid(engine::Vec2 screenPoint) const override;
 
 protected:

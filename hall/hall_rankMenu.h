@@ -104,8 +104,6 @@ public:
     static float ScrollPosition(int targetIndex);
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
-
 private:
     engine::Node& Card() const;
     // A panel template under the canvas, hidden, closed by its "BG/Button_Close".

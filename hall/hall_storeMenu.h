@@ -49,8 +49,6 @@ public:
     static std::string ConfirmText(int row, int cost);
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
-
 private:
     // The diamond page belongs to the account store, which takes the node
     // over; a successful purchase refreshes the top bar.

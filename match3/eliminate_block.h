@@ -52,7 +52,6 @@ public:
     bool isFristDown = true;
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
     void OnPointerDown(engine::ui::PointerEventData& e) override;
     void OnPointerUp(engine::ui::PointerEventData& e) override;
 

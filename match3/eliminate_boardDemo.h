@@ -20,5 +20,4 @@ public:
                                       const Eliminate_Grid& blockList, const Eliminate_Grid& terrainList);
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 };

@@ -27,8 +27,6 @@ public:
     Eliminate_TerrainData TerrainData;
     bool isEliminateAnimation = false;
 
-    bool WantsUpdate() const override { return false; }
-
     void initTerrain(eliminate_menu& menu, int i, int j, int type);
     void setImage();
     void hitTerrain();

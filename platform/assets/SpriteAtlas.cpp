@@ -55,13 +55,13 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromList(std::string path, std::shared
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath) {
     const Resources& resources = Resources::Get();
-    const auto png = resources.LoadBytes(resourcePath, {".png"});
+    auto png = resources.LoadBytes(resourcePath, {".png"});
     const auto listText = resources.LoadBytes(resourcePath, {".json"});
     if (!png || !listText) {
         Log::Errorf("sprite atlas {} not found", resourcePath);
         return nullptr;
     }
-    auto texture = Texture::Decode(*png);
+    auto texture = Texture::DecodeOnUse(std::move(*png));
     if (!texture) {
         Log::Errorf("sprite atlas {}: the picture cannot be decoded", resourcePath);
         return nullptr;
@@ -103,12 +103,12 @@ std::shared_ptr<const SpriteAtlas> SpriteLibrary::Atlas(std::string_view path) {
 
 std::shared_ptr<const Sprite> SpriteLibrary::Loose(std::string_view path) {
     if (auto it = loose_.find(path); it != loose_.end()) return it->second;
-    const auto png = Resources::Get().LoadBytes(path, {".png"});
+    auto png = Resources::Get().LoadBytes(path, {".png"});
     if (!png) {
         Log::Errorf("sprite {} not found", path);
         return nullptr;
     }
-    auto texture = Texture::Decode(*png);
+    auto texture = Texture::DecodeOnUse(std::move(*png));
     if (!texture) {
         Log::Errorf("sprite {}: the picture cannot be decoded", path);
         return nullptr;

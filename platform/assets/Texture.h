@@ -1,7 +1,9 @@
 #pragma once
 // CPU-side pictures: RGBA pixels, a size and an id. The desktop renderer
 // uploads them (and re-uploads when Version() changes); headless runs never
-// need a GPU.
+// need a GPU. A picture read from a PNG keeps the file's bytes and decodes
+// them on the first pixel access, and may drop its pixels again once they
+// are uploaded: most pictures are only ever drawn.
 
 #include "platform/core/Math.h"
 
@@ -37,6 +39,10 @@ public:
     // the data cannot be decoded.
     static std::shared_ptr<Texture> Decode(std::string_view bytes);
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file);
+    // A PNG read only as far as its size; the pixels are decoded on first
+    // use (transparent, with an error logged, when that fails). Other formats
+    // and unreadable headers go through Decode.
+    static std::shared_ptr<Texture> DecodeOnUse(std::string bytes);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -44,7 +50,11 @@ public:
     uint64_t Id() const { return id_; }
     // Bumped by every pixel write.
     uint64_t Version() const { return version_; }
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    const std::vector<uint8_t>& Pixels() const;
+    // Frees the decoded pixels of a picture that can decode them again (one
+    // from DecodeOnUse never written to); the next access decodes anew.
+    void ReleasePixels() const;
+    bool HasPixelsInMemory() const { return decoded_; }
 
     // Pixel access; reads outside the picture give transparent black and
     // writes there are ignored.
@@ -64,7 +74,9 @@ private:
     int height_ = 0;
     uint64_t id_ = 0;
     uint64_t version_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable bool decoded_ = true;
+    mutable std::shared_ptr<const std::string> encoded_;  // the PNG the pixels come from
 };
 
 }  // namespace engine

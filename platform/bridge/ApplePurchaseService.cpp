@@ -16,13 +16,13 @@ ApplePurchaseService& ApplePurchaseService::Current() { return World::Current().
 void ApplePurchaseService::Initialize(std::vector<PurchaseProduct> products, PurchaseListener listener) {
     listener_ = std::move(listener);
     if (!DeviceInfo::IsApple()) {
-        BridgeDispatcher::Current().Post([this] {
+        world_->Service<BridgeDispatcher>().Post([this] {
             if (listener_.onInitializeFailed) listener_.onInitializeFailed(InitializationFailure::PurchasingUnavailable);
         });
         return;
     }
     products_ = std::move(products);
-    BridgeDispatcher::Current().Post([this] {
+    world_->Service<BridgeDispatcher>().Post([this] {
         if (products_.empty()) {
             if (listener_.onInitializeFailed) listener_.onInitializeFailed(InitializationFailure::NoProductsAvailable);
             return;
@@ -48,19 +48,19 @@ void ApplePurchaseService::InitiatePurchase(const std::string& productId) {
     }
     failNext_ = false;
     if (fails) {
-        BridgeDispatcher::Current().Post([this, product, reason] {
+        world_->Service<BridgeDispatcher>().Post([this, product, reason] {
             if (listener_.onPurchaseFailed) listener_.onPurchaseFailed(product, reason);
         });
         return;
     }
     if (deferNext_) {
         deferNext_ = false;
-        BridgeDispatcher::Current().Post([this, product] {
+        world_->Service<BridgeDispatcher>().Post([this, product] {
             if (deferred_) deferred_(product);
         });
         return;
     }
-    BridgeDispatcher::Current().Post([this, product] { Deliver(product); });
+    world_->Service<BridgeDispatcher>().Post([this, product] { Deliver(product); });
 }
 
 void ApplePurchaseService::ConfirmPendingPurchase(const std::string& productId) {

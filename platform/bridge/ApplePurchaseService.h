@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace engine::bridge {
 
 struct PurchaseProduct {
@@ -47,6 +51,8 @@ struct PurchaseListener {
 
 class ApplePurchaseService {
 public:
+    explicit ApplePurchaseService(World& world) : world_(&world) {}
+
     static ApplePurchaseService& Current();
 
     void Initialize(std::vector<PurchaseProduct> products, PurchaseListener listener);
@@ -65,6 +71,7 @@ public:
     const std::vector<std::string>& Pending() const { return pending_; }
 
 private:
+    World* world_;
     const PurchaseProduct* FindProduct(const std::string& id) const;
     void Deliver(const PurchaseProduct& product);
 

@@ -5,8 +5,8 @@
 
 namespace engine::bridge {
 
-BridgeDispatcher::BridgeDispatcher() {
-    World::Current().AddSystem(Phase::Input, [this] { Drain(); });
+BridgeDispatcher::BridgeDispatcher(World& world) {
+    world.AddSystem(Phase::Input, [this] { Drain(); });
 }
 
 BridgeDispatcher::~BridgeDispatcher() = default;

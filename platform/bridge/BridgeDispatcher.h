@@ -7,11 +7,15 @@
 #include <mutex>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace engine::bridge {
 
 class BridgeDispatcher {
 public:
-    BridgeDispatcher();  // for World::Service: adds its system to World::Current()
+    explicit BridgeDispatcher(World& world);  // adds its system to that world
     ~BridgeDispatcher();
 
     static BridgeDispatcher& Current();

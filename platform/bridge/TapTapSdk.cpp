@@ -72,7 +72,7 @@ bool TapTapSdk::Init(const TapTapConfig& config) {
 
 std::shared_ptr<const TapTapLogin> TapTapSdk::LoginAsync(LoginContinuation continuation) {
     auto login = std::make_shared<TapTapLogin>();
-    BridgeDispatcher::Current().Post([this, login, continuation = std::move(continuation)] {
+    world_->Service<BridgeDispatcher>().Post([this, login, continuation = std::move(continuation)] {
         Finish(*login);
         if (continuation) Guard("TapTap login continuation", [&] { continuation(*login); });
     });
@@ -111,7 +111,7 @@ void TapTapSdk::TrackEvent(const std::string& eventName, const std::string& prop
 }
 
 void TapTapSdk::Record(TapTapAnalyticsRecord record) {
-    record.time = World::HasCurrent() ? World::Current().GetClock().unscaledTime : 0.0;
+    record.time = world_->GetClock().unscaledTime;
     nlohmann::ordered_json line;
     line["time"] = record.time;
     line["kind"] = record.kind;

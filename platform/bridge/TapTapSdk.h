@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace engine::bridge {
 
 enum class TapTapRegion { MainlandChina = 0, Global = 1 };
@@ -75,6 +79,8 @@ class TapTapSdk {
 public:
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
 
+    explicit TapTapSdk(World& world) : world_(&world) {}
+
     static TapTapSdk& Current();
     // Client id, token, server address and region from "/taptap/..."; the
     // analytics part is the caller's (it knows the channel and version).
@@ -97,6 +103,7 @@ private:
     void Finish(TapTapLogin& login) const;
     void Record(TapTapAnalyticsRecord record);
 
+    World* world_;
     TapTapConfig config_;
     bool initialized_ = false;
     std::string user_;

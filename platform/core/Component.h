@@ -3,13 +3,17 @@
 // Awake (when created on an active node, or when its node first becomes
 // active), OnEnable, Start (once, before the first update), then Update,
 // FixedUpdate and LateUpdate each frame, and OnDisable and OnDestroy at the end.
+// A per-frame hook the component's type does not override is never called, so
+// components without any stay off the update list.
 
 #include "platform/core/Ref.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 namespace engine {
@@ -68,12 +72,20 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
-    // Per-frame hooks are skipped for components that do not override them.
-    virtual bool WantsUpdate() const { return true; }
+    // The per-frame hooks this component's type overrides (FrameHook bits).
+    unsigned FrameHooks() const { return frameHooks_; }
+
+    // Role bits a subsystem works out once per component and asks for every
+    // frame (the UI's kinds), so the per-frame walks need no look-up.
+    static constexpr unsigned kRolesUnknown = ~0u;
+    unsigned CachedRoles() const { return roles_; }
+    void CacheRoles(unsigned roles) const { roles_ = roles; }
 
 private:
     friend class Node;
     friend class World;
+    template <typename T, typename... Args>
+    friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
     Node* node_ = nullptr;  // owner; the node outlives its components
     std::string typeName_;
@@ -85,6 +97,30 @@ private:
     bool startQueued_ = false;
     bool destroying_ = false;
     int slot_ = -1;  // index in the world's update list, -1 when not in it
+    unsigned frameHooks_ = 0;
+    mutable unsigned roles_ = kRolesUnknown;
 };
+
+enum FrameHook : unsigned { kUpdateHook = 1u, kFixedUpdateHook = 2u, kLateUpdateHook = 4u };
+
+// A hook that T inherits from Component keeps Component's member pointer type;
+// an override anywhere between them changes the class in that type.
+template <typename T>
+constexpr unsigned FrameHooksOf() {
+    unsigned hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)(float)>) hooks |= kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)(float)>) hooks |= kFixedUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)(float)>) hooks |= kLateUpdateHook;
+    return hooks;
+}
+
+// Every component is made here, so that its per-frame hooks are known.
+template <typename T, typename... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    made->frameHooks_ = FrameHooksOf<T>();
+    return made;
+}
 
 }  // namespace engine

@@ -2,14 +2,14 @@
 // Component types by registered name, so that templates and scenes can name
 // the components they carry ("Image", "hallMgr", ...).
 
+#include "platform/core/Component.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 
 namespace engine {
-
-class Component;
 
 namespace ComponentRegistry {
 
@@ -24,7 +24,7 @@ bool Has(const std::string& name);
 
 template <typename T>
 void Register(const std::string& name) {
-    Add(name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
+    Add(name, std::type_index(typeid(T)), []() -> std::unique_ptr<Component> { return MakeComponent<T>(); });
 }
 
 }  // namespace ComponentRegistry

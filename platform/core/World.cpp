@@ -11,7 +11,11 @@
 namespace engine {
 namespace {
 
-World* g_current = nullptr;
+// Worlds alive, oldest first; the last one is current. Any of them may end first.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 
 // Fixed steps and timed calls compare with a little slack so that sums of
 // float frame times land on the step they were meant for.
@@ -57,7 +61,7 @@ void World::CallHook(Component& c, const char* hook, F&& f) {
     }
 }
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() { LiveWorlds().push_back(this); }
 
 World::~World() {
     // Tear down the tree first (its hooks may still use services), then the
@@ -70,15 +74,15 @@ World::~World() {
     timedCalls_.clear();
     while (!serviceOrder_.empty()) serviceOrder_.pop_back();
     services_.clear();
-    if (g_current == this) g_current = previous_;
+    std::erase(LiveWorlds(), this);
 }
 
 World& World::Current() {
-    if (!g_current) throw MissingObject("no engine world exists");
-    return *g_current;
+    if (LiveWorlds().empty()) throw MissingObject("no engine world exists");
+    return *LiveWorlds().back();
 }
 
-bool World::HasCurrent() { return g_current != nullptr; }
+bool World::HasCurrent() { return !LiveWorlds().empty(); }
 
 // ---------------------------------------------------------------- frame loop
 
@@ -157,7 +161,7 @@ void World::RunFixedSteps() {
     while (clock_.fixedTime + step <= clock_.time + kSlack) {
         clock_.fixedTime += step;
         clock_.inFixedStep = true;
-        RunBehaviours("FixedUpdate", &Component::FixedUpdate, static_cast<float>(step));
+        RunBehaviours("FixedUpdate", kFixedUpdateHook, &Component::FixedUpdate, static_cast<float>(step));
         RunSystems(Phase::FixedStep);
         clock_.inFixedStep = false;
     }
@@ -165,18 +169,19 @@ void World::RunFixedSteps() {
 
 // Components enabled during the walk wait for the next frame: the list's
 // length is taken first.
-void World::RunBehaviours(const char* hook, void (Component::*method)(float), float arg) {
+void World::RunBehaviours(const char* hook, unsigned bit, void (Component::*method)(float), float arg) {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (!c || !c->started_ || c->destroying_ || c->node_->destroying_) continue;
+        if (!c || (c->frameHooks_ & bit) == 0) continue;
+        if (!c->started_ || c->destroying_ || c->node_->destroying_) continue;
         CallHook(*c, hook, [c, method, arg] { (c->*method)(arg); });
     }
 }
 
-void World::RunUpdates(float dt) { RunBehaviours("Update", &Component::Update, dt); }
+void World::RunUpdates(float dt) { RunBehaviours("Update", kUpdateHook, &Component::Update, dt); }
 
-void World::RunLateUpdates(float dt) { RunBehaviours("LateUpdate", &Component::LateUpdate, dt); }
+void World::RunLateUpdates(float dt) { RunBehaviours("LateUpdate", kLateUpdateHook, &Component::LateUpdate, dt); }
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -213,7 +218,7 @@ void World::Disable(Component& c) {
 
 void World::Register(Component& c) {
     // Components without per-frame hooks stay off the update list.
-    if (c.slot_ >= 0 || !c.WantsUpdate()) return;
+    if (c.slot_ >= 0 || c.frameHooks_ == 0) return;
     c.slot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(&c);
 }

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -141,13 +142,19 @@ public:
     // Tells every component the application ends (once).
     void NotifyQuit();
 
-    // ---- services: one instance of T per world, made on first use.
+    // ---- services: one instance of T per world, made on first use and
+    // given this world when it takes one.
     template <typename T>
     T& Service() {
         auto key = std::type_index(typeid(T));
         auto it = services_.find(key);
         if (it == services_.end()) {
-            auto made = std::make_shared<T>();
+            std::shared_ptr<T> made;
+            if constexpr (std::is_constructible_v<T, World&>) {
+                made = std::make_shared<T>(*this);
+            } else {
+                made = std::make_shared<T>();
+            }
             T& ref = *made;
             services_.emplace(key, made);
             serviceOrder_.push_back(made);
@@ -219,7 +226,7 @@ private:
     void EraseStoppedRoutines();
     template <typename F>
     void CallHook(Component& c, const char* hook, F&& f);
-    void RunBehaviours(const char* hook, void (Component::*method)(float), float arg);
+    void RunBehaviours(const char* hook, unsigned bit, void (Component::*method)(float), float arg);
 
     Node& BuildTree(const nlohmann::json& tree, Node* parent);
 
@@ -252,7 +259,6 @@ private:
     bool behavioursDirty_ = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<void>> serviceOrder_;
-    World* previous_ = nullptr;
 };
 
 // Free functions on the current world.

@@ -57,7 +57,6 @@ public:
     void OnDestroy() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 protected:
     // Subclasses call this after a size change.

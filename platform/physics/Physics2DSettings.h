@@ -18,7 +18,6 @@ public:
     void OnDestroy() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     Vec2 gravity_{0.0f, -9.81f};

@@ -56,7 +56,6 @@ public:
     void OnDestroy() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     friend class PhysicsWorld2D;

@@ -37,7 +37,6 @@ public:
 
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     Vec2 ScreenSize() const;

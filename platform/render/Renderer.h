@@ -57,7 +57,6 @@ public:
 
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 protected:
     // The sprite a reference names, nullptr for "" or an unknown one.

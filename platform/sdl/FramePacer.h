@@ -1,8 +1,8 @@
 #pragma once
 // Real frame times for the frame loop. The measured time is passed on as it
 // is (the world clips long frames itself, so the fixed step stays correct
-// after a slow frame); without vsync the pacer sleeps out the rest of the
-// 60 Hz frame.
+// after a slow frame); the pacer sleeps out the rest of the 60 Hz frame,
+// which is nothing when presenting already waited on vsync.
 
 #include <functional>
 

@@ -89,6 +89,7 @@ bool SdlWindow::PumpEvents(World& world) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        lifecycle_.Handle(e, world);
         if (e.type == SDL_QUIT) {
             open = false;
         } else if (e.type == SDL_WINDOWEVENT) {

@@ -4,6 +4,7 @@
 // Owns SDL's video and the window's renderer; while it is open, the system
 // clipboard backs the device clipboard and SDL2_mixer plays the sound.
 
+#include "platform/sdl/AppLifecycle.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -61,6 +62,7 @@ private:
     SDL_Renderer* native_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     SdlInput input_;
+    AppLifecycle lifecycle_;
     Viewport viewport_;
     bool vsync_ = false;
 };

@@ -36,6 +36,8 @@ SDL_Texture* TextureCache::Get(const Texture& texture) {
     entry.opaque = true;
     for (size_t i = 3; i < pixels.size() && entry.opaque; i += 4) entry.opaque = pixels[i] == 255;
     entry.version = texture.Version();
+    // The GPU holds the picture now; a later pixel read decodes it again.
+    texture.ReleasePixels();
     ++uploads_;
     return entry.texture;
 }

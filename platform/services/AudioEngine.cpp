@@ -12,8 +12,7 @@ AudioEngine::BackendFactory& Factory() {
 
 }  // namespace
 
-AudioEngine::AudioEngine() {
-    World& world = World::Current();
+AudioEngine::AudioEngine(World& world) {
     if (Factory()) backend_ = Factory()(world);
     if (!backend_) {
         auto null = std::make_unique<AudioNullBackend>([&world] { return world.GetClock().unscaledTime; });

@@ -18,7 +18,7 @@ class AudioEngine {
 public:
     using BackendFactory = std::function<std::unique_ptr<AudioBackend>(World&)>;
 
-    AudioEngine();  // for World::Service: binds to World::Current()
+    explicit AudioEngine(World& world);
     ~AudioEngine();
 
     static AudioEngine& Of(World& world);

@@ -54,7 +54,6 @@ public:
 
     void OnDisable() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     AudioBackend* Backend() const;  // nullptr once the world's audio is gone

@@ -35,7 +35,7 @@ void DeviceHaptics::PlayEmphasis(float amplitude, float frequency) {
 void DeviceHaptics::Stop() { Record(HapticPreset::Stop, 0.0f, 0.0f); }
 
 void DeviceHaptics::Record(HapticPreset preset, float amplitude, float frequency) {
-    pulses_.push_back({preset, amplitude, frequency, World::Current().GetClock().unscaledTime});
+    pulses_.push_back({preset, amplitude, frequency, world_->GetClock().unscaledTime});
 }
 
 }  // namespace engine

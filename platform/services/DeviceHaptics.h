@@ -19,8 +19,11 @@ struct HapticPulse {
     double time = 0.0;       // unscaled seconds of the world's clock
 };
 
+class World;
+
 class DeviceHaptics {
 public:
+    explicit DeviceHaptics(World& world) : world_(&world) {}
     static DeviceHaptics& Current();
 
     // HeavyImpact, Rigid, Medium or Warning (Emphasis plays at full strength).
@@ -33,6 +36,7 @@ public:
 private:
     void Record(HapticPreset preset, float amplitude, float frequency);
 
+    World* world_;
     std::vector<HapticPulse> pulses_;
 };
 

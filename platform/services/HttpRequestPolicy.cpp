@@ -58,13 +58,20 @@ bool IsLoopbackHost(std::string_view host) {
     return host == "127.0.0.1" || host == "localhost" || host == "::1" || host == "[::1]";
 }
 
+std::string PlainHttpHostOf(const std::string& url) {
+    UrlParts parts;
+    if (!ParseUrl(url, parts) || parts.scheme != "http") return {};
+    return parts.host;
+}
+
 std::string CheckRequestAllowed(const HttpRequest& request, const HttpConfig& config) {
     UrlParts parts;
     if (!ParseUrl(request.url, parts)) return "not a valid URL";
     if (parts.scheme == "http") {
-        const bool testHost = !config.testHost.empty() && parts.host == ToLower(config.testHost);
-        if (!IsLoopbackHost(parts.host) && !testHost) {
-            return "plain HTTP is allowed only to loopback or the test host; use HTTPS";
+        const auto& allowed = config.plainHttpHosts;
+        const bool listed = std::find(allowed.begin(), allowed.end(), parts.host) != allowed.end();
+        if (!IsLoopbackHost(parts.host) && !listed) {
+            return "plain HTTP is allowed only to loopback or the configured game hosts; use HTTPS";
         }
     } else if (parts.scheme != "https") {
         return "only HTTP and HTTPS URLs are allowed";

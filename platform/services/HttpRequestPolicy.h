@@ -12,6 +12,8 @@
 namespace engine {
 
 bool IsLoopbackHost(std::string_view host);
+// The host (lower case) of a plain-HTTP URL; empty for any other URL.
+std::string PlainHttpHostOf(const std::string& url);
 
 // Empty when the request may be sent; otherwise the reason it may not. The
 // reason never quotes the URL, which may carry secrets.

@@ -33,7 +33,7 @@ nlohmann::json Defaults() {
     // writes the real port into a settings file.
     const std::string local = "http://127.0.0.1:8080";
     return {
-        {"server", {{"release_url", local}, {"test_url", local}, {"test_flag_available", true}, {"test_host", ""}}},
+        {"server", {{"release_url", local}, {"test_url", local}, {"test_flag_available", true}}},
         {"brick", {{"level_service_url", local + "/api/get_level"}}},
         {"wechat",
          {{"app_id", "wx_local_desktop"},

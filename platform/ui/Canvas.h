@@ -33,7 +33,6 @@ public:
 
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     Vec2 reference_{750.0f, 1334.0f};
@@ -70,7 +69,6 @@ public:
     void Awake() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     int sortOrder_ = 0;

@@ -32,7 +32,6 @@ public:
 
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     float alpha_ = 1.0f;

@@ -2,8 +2,8 @@
 // Fast look-up of the UI's own component types. The layout and event passes
 // ask every node for its rect, canvas, group and mask each frame; a
 // dynamic_cast (what Node::GetComponent does) per question per component was
-// most of the frame. Each component type's roles are found once, by
-// dynamic_cast, and kept by the address of its type_info.
+// most of the frame. Each component's roles are found once, by dynamic_cast,
+// and kept on the component.
 
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"

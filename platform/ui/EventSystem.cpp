@@ -63,7 +63,7 @@ void Execute(const Ref<Node>& target, const char* what, F&& call) {
 
 }  // namespace
 
-EventSystem::EventSystem() : world_(&World::Current()) {
+EventSystem::EventSystem(World& world) : world_(&world) {
     // The layout pass registers its input system first, so rects are placed
     // before the first raycast of the frame.
     UiSystem::Of(*world_);

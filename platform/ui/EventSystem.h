@@ -31,7 +31,7 @@ struct RaycastHit {
 
 class EventSystem {
 public:
-    EventSystem();
+    explicit EventSystem(World& world);
     ~EventSystem();
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;

@@ -51,7 +51,6 @@ public:
     bool AcceptsDrag() const override;
     void OnEndDrag(PointerEventData& e) override { Fire(EventTriggerType::EndDrag, e); }
 
-    bool WantsUpdate() const override { return false; }
 
 private:
     void Fire(EventTriggerType type, PointerEventData& e);

@@ -59,7 +59,6 @@ public:
     void Awake() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 protected:
     // Default: the whole rect in the graphic's colour.

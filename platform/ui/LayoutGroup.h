@@ -37,7 +37,6 @@ public:
     void OnDestroy() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 protected:
     // Active children with a rect, in sibling order.
@@ -147,7 +146,6 @@ public:
     void OnDestroy() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     Fit horizontal_ = Fit::Unconstrained;

@@ -9,7 +9,6 @@ namespace engine::ui {
 
 class Overhang final : public Component {
 public:
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace engine::ui

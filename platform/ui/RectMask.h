@@ -21,7 +21,6 @@ public:
     // False when a mask on `node` or above leaves the point outside.
     static bool PassesMasks(const Node& node, Vec2 screen);
 
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace engine::ui

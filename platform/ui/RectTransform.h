@@ -103,7 +103,6 @@ public:
     void Awake() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     Vec2 AnchorReference() const;  // in the parent's space

@@ -61,7 +61,6 @@ public:
 
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     std::vector<Ref<Toggle>> toggles_;

@@ -33,7 +33,7 @@ int Depth(const Node& node) {
 
 }  // namespace
 
-UiSystem::UiSystem() : world_(&World::Current()) {
+UiSystem::UiSystem(World& world) : world_(&world) {
     inputSystem_ = world_->AddSystem(Phase::Input, [this] { RunLayout(); });
     renderSystem_ = world_->AddSystem(Phase::PreRender, [this] { RunLayout(); });
 }

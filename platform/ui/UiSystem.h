@@ -16,7 +16,7 @@ class ContentSizeFitter;
 
 class UiSystem {
 public:
-    UiSystem();
+    explicit UiSystem(World& world);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;

@@ -159,7 +159,7 @@ void FindCanvases(const Node& node, const Affine2& parentWorld, std::vector<Canv
     }
 }
 
-void SyncVisit(const Node& node, Vec2 parentSize, Vec2 parentRectMin) {
+void SyncVisit(const Node& node, Vec2 parentSize, Vec2 parentRectMin, bool inactiveToo) {
     const RectTransform* rect = nullptr;
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         const Component* c = node.ComponentAt(i);
@@ -176,7 +176,12 @@ void SyncVisit(const Node& node, Vec2 parentSize, Vec2 parentRectMin) {
         size = rect->SizeIn(parentSize);
         rectMin = {-rect->Pivot().x * size.x, -rect->Pivot().y * size.y};
     }
-    for (size_t i = 0; i < node.ChildCount(); ++i) SyncVisit(*node.Child(i), size, rectMin);
+    // Inactive subtrees wait: their rect getters sync on demand, and the walk
+    // reaches them again once they are active.
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        const Node* child = node.Child(i);
+        if ((inactiveToo || child->ActiveSelf()) && !child->IsDestroying()) SyncVisit(*child, size, rectMin, inactiveToo);
+    }
 }
 
 }  // namespace
@@ -213,7 +218,18 @@ void CollectDrawList(World& world, std::vector<UiElement>& out) {
 }
 
 void SyncAllRects(World& world) {
-    for (const Node* root : world.Roots()) SyncVisit(*root, {}, {});
+    for (const Node* root : world.Roots()) {
+        if (root->ActiveSelf() && !root->IsDestroying()) SyncVisit(*root, {}, {}, false);
+    }
+}
+
+void SyncRectsUnder(const Node& root) {
+    const RectTransform* rect = FindUi<RectTransform>(root);
+    const Vec2 size = rect ? rect->Size() : Vec2{};
+    const Vec2 rectMin = rect ? Vec2{-rect->Pivot().x * size.x, -rect->Pivot().y * size.y} : Vec2{};
+    for (size_t i = 0; i < root.ChildCount(); ++i) {
+        if (!root.Child(i)->IsDestroying()) SyncVisit(*root.Child(i), size, rectMin, true);
+    }
 }
 
 }  // namespace engine::ui

@@ -45,7 +45,11 @@ struct UiElement {
 // canvases by sort order (ties in root order), then depth-first.
 void CollectDrawList(World& world, std::vector<UiElement>& out);
 
-// Applies parent rect changes to every rect's node (anchoring), top-down.
+// Applies parent rect changes to the rects of active nodes (anchoring),
+// top-down; an inactive subtree catches up when it is active again.
 void SyncAllRects(World& world);
+// The same for everything under `root`, hidden nodes included, for tools
+// that lay a template out without showing it.
+void SyncRectsUnder(const Node& root);
 
 }  // namespace engine::ui

@@ -11,8 +11,8 @@
 #include "foundation/Net.h"
 #include "platform/bridge/BridgeNames.h"
 #include "platform/bridge/JavaBridge.h"
-#include "platform/services/FakeHttpTransport.h"
 #include "platform/services/Settings.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +26,8 @@ protected:
     AccountFixture() {
         Quon::Kesh::RegisterAccountComponents();
         Quon::Kesh::Debug::showLog = true;
-        engine::Settings::Set("/server/release_url", "https://game.example.com");
         engine::Settings::Set("/wechat/api_base_url", "https://wx.example.com");
-        auto game = std::make_unique<engine::FakeHttpTransport>();
-        server = game.get();
-        Quon::Kesh::Net::UseTransport(std::move(game));
+        server = &gameServer.Connect();
         auto web = std::make_unique<engine::FakeHttpTransport>();
         wechat = web.get();
         Quon::Kesh::WxWebRequest::UseTransport(std::move(web));
@@ -73,7 +70,8 @@ protected:
     }
 
     HeadlessWorld hw;
-    engine::FakeHttpTransport* server = nullptr;  // owned by the game-server client
+    FakeGameServer gameServer;
+    engine::FakeHttpTransport* server = nullptr;  // the game server's transport
     engine::FakeHttpTransport* wechat = nullptr;  // owned by the WeChat web client
 };
 

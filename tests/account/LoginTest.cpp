@@ -81,9 +81,7 @@ protected:
         if (engine::Node* pump = hw.World().Find("Kesh_Net")) hw.World().Destroy(*pump);
         hw.Frames(1);
         Net::ResetProcessState();
-        auto fake = std::make_unique<engine::FakeHttpTransport>();
-        server = fake.get();
-        Net::UseTransport(std::move(fake));
+        server = &gameServer.Connect();
     }
     void Type(std::string_view path, const std::string& text) { ASSERT_TRUE(ui.Type(path, text)); }
 

@@ -149,6 +149,27 @@ TEST(ScriptRunner, WaitSceneFollowsABackgroundLoad) {
               ScriptRunner::Status::Finished);
 }
 
+namespace {
+
+// Writes the application events it hears, in order.
+class AppEvents : public engine::Component {
+public:
+    std::vector<std::string>* heard = nullptr;
+    void OnApplicationPause(bool paused) override { heard->push_back(paused ? "pause" : "unpause"); }
+    void OnApplicationFocus(bool focused) override { heard->push_back(focused ? "focus" : "blur"); }
+};
+
+}  // namespace
+
+TEST(ScriptRunner, PauseAndResumeSendTheAppToTheBackgroundAndBack) {
+    HeadlessWorld hw;
+    FakeDriver driver;
+    std::vector<std::string> heard;
+    hw.World().CreateRoot("listener").AddComponent<AppEvents>().heard = &heard;
+    EXPECT_EQ(RunScript(hw, driver, "frames 1\npause\nframes 2\nresume\nframes 1\n"), ScriptRunner::Status::Finished);
+    EXPECT_EQ(heard, (std::vector<std::string>{"blur", "pause", "unpause", "focus"}));
+}
+
 TEST(ScriptRunner, QuotedArgumentsKeepTheirSpaces) {
     using Args = std::vector<std::string>;
     struct Case {

@@ -12,7 +12,6 @@
 #include "platform/bridge/TapTapSdk.h"
 #include "platform/core/World.h"
 #include "platform/physics/Contact2D.h"
-#include "platform/services/Settings.h"
 #include "platform/ui/Text.h"
 
 namespace brick_test {
@@ -37,10 +36,7 @@ nlohmann::json LevelJson(const std::vector<Cell>& cells, double speed, const std
 }
 
 BrickFixture::BrickFixture() {
-    engine::Settings::Set("/server/release_url", "https://game.example.com");
-    auto fake = std::make_unique<engine::FakeHttpTransport>();
-    fake_ = fake.get();
-    Quon::Kesh::Net::UseTransport(std::move(fake));
+    fake_ = &server_.Connect();
     Quon::Kesh::Net::Public::SetAuth("token-1", "1000001");
     engine::bridge::TapTapConfig config;
     config.clientId = "client";
@@ -80,6 +76,12 @@ void BrickFixture::PlayLevel(const nlohmann::json& level) {
 void BrickFixture::StartPlay() {
     ASSERT_TRUE(ui_.Tap("*/购买道具/BG/startBtn_jinruyouxi"));
     hw_.Frames(1);
+    // A level with a tutorial waits on its page.
+    if (GameStateNotice::Is(EnumGameState::Guide)) {
+        hw_.Frames(1);
+        ASSERT_TRUE(ui_.Tap("*/Canvas/Guide/遮罩"));
+        hw_.Frames(1);
+    }
     ASSERT_EQ(GameStateNotice::GetNowGameState(), EnumGameState::Running);
 }
 
@@ -121,24 +123,12 @@ int BrickFixture::PropsFalling() const {
     return box ? static_cast<int>(box->ChildCount()) : 0;
 }
 
-int BrickFixture::Sent(const std::string& path) const {
-    int count = 0;
-    for (const auto& request : fake_->Requests()) count += request.url.find(path) != std::string::npos;
-    return count;
-}
+int BrickFixture::Sent(const std::string& path) const { return server_.Sent(path); }
 
-std::string BrickFixture::LastBody(const std::string& path) const {
-    std::string body;
-    for (const auto& request : fake_->Requests()) {
-        if (request.url.find(path) != std::string::npos) body = request.body;
-    }
-    return body;
-}
+std::string BrickFixture::LastBody(const std::string& path) const { return server_.LastBody(path); }
 
 void BrickFixture::Answer(const std::string& path, const std::string& body) {
-    auto index = fake_->FindPending(path);
-    ASSERT_TRUE(index.has_value()) << "no pending request to " << path;
-    fake_->Answer(*index, 200, body);
+    ASSERT_TRUE(server_.Answer(path, body)) << "no pending request to " << path;
     hw_.Frames(2);
 }
 

@@ -5,7 +5,7 @@
 
 #include "brick/LevelData.h"
 #include "platform/core/Json.h"
-#include "platform/services/FakeHttpTransport.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/UiDriver.h"
 
@@ -49,7 +49,7 @@ protected:
     void OpenGame();
     // Replaces the level in play by `level` (a restart) and waits for the panel.
     void PlayLevel(const nlohmann::json& level);
-    // Presses the panel's start button: play runs.
+    // Presses the panel's start button (and taps the tutorial away): play runs.
     void StartPlay();
 
     std::vector<Quon::DZK::Ball*> Balls() const;
@@ -68,7 +68,8 @@ protected:
 
     kesh::test::HeadlessWorld hw_;
     kesh::test::UiDriver ui_{hw_.World()};
-    engine::FakeHttpTransport* fake_ = nullptr;  // owned by the client
+    kesh::test::FakeGameServer server_;
+    engine::FakeHttpTransport* fake_ = nullptr;  // the server's transport
 };
 
 }  // namespace brick_test

@@ -39,10 +39,7 @@ User HallFixture::DefaultUser() {
 }
 
 HallFixture::HallFixture() {
-    engine::Settings::Set("/server/release_url", "https://game.example.com");
-    auto fake = std::make_unique<engine::FakeHttpTransport>();
-    fake_ = fake.get();
-    Quon::Kesh::Net::UseTransport(std::move(fake));
+    fake_ = &server_.Connect();
 
     RegisterLobbyComponents();
     RegisterHallComponents();
@@ -57,13 +54,14 @@ HallFixture::HallFixture() {
 HallFixture::~HallFixture() = default;
 
 void HallFixture::OpenHall() {
+    if (!firstVisit_) MarkTutorialSeen(DefaultUser().uid);
     hw_.World().LoadScene("Hall");
     hw_.Frames(3);
     if (auto* frame = hw_.World().FindComponent<hall_frameMenu>()) frame->unixNow = [this] { return UnixNow(); };
 }
 
 void HallFixture::OpenLobby(const User& user) {
-    if (!firstVisit_) engine::Prefs::SetInt(user.uid + "Hall_Novice", 1);
+    if (!firstVisit_) MarkTutorialSeen(user.uid);
     OpenHall();
     Answer("/app/game/get_ranking_levels", R"({"code":1,"msg":"","data":[{"level_id":3001,"game_id":4,"status":1}]})");
     Answer("/app/user/index", user.ToJson());
@@ -72,36 +70,36 @@ void HallFixture::OpenLobby(const User& user) {
     if (auto* frame = hw_.World().FindComponent<hall_frameMenu>()) frame->unixNow = [this] { return UnixNow(); };
 }
 
+void HallFixture::MarkTutorialSeen(const std::string& uid) { engine::Prefs::SetInt(uid + "Hall_Novice", 1); }
+
 int64_t HallFixture::UnixNow() const { return kUnixStart + static_cast<int64_t>(engine::Time::UnscaledNow()); }
 
 void HallFixture::Answer(const std::string& path, const std::string& body) {
-    auto index = fake_->FindPending(path);
-    ASSERT_TRUE(index.has_value()) << "no pending request to " << path;
-    fake_->Answer(*index, 200, body);
+    ASSERT_TRUE(server_.Answer(path, body)) << "no pending request to " << path;
     hw_.Frames(2);
 }
 
+void HallFixture::AnswerForm(const std::string& path, const std::string& form, const std::string& body) {
+    const auto& requests = fake_->Requests();
+    for (size_t i = 0; i < requests.size(); ++i) {
+        if (!fake_->IsPending(i) || requests[i].url.find(path) == std::string::npos || requests[i].body != form) continue;
+        fake_->Answer(i, 200, body);
+        hw_.Frames(2);
+        return;
+    }
+    ADD_FAILURE() << "no pending request to " << path << " with form \"" << form << "\"";
+}
+
 void HallFixture::AnswerCode(const std::string& path, int code, const std::string& msg) {
-    Answer(path, engine::json::Json{{"code", code}, {"msg", msg}}.dump());
+    ASSERT_TRUE(server_.AnswerCode(path, code, msg)) << "no pending request to " << path;
+    hw_.Frames(2);
 }
 
-bool HallFixture::HasPending(const std::string& path) const { return fake_->FindPending(path).has_value(); }
+bool HallFixture::HasPending(const std::string& path) const { return server_.HasPending(path); }
 
-int HallFixture::Sent(const std::string& path) const {
-    int count = 0;
-    for (const auto& request : fake_->Requests()) {
-        if (request.url.find(path) != std::string::npos) ++count;
-    }
-    return count;
-}
+int HallFixture::Sent(const std::string& path) const { return server_.Sent(path); }
 
-std::string HallFixture::LastBody(const std::string& path) const {
-    std::string body;
-    for (const auto& request : fake_->Requests()) {
-        if (request.url.find(path) != std::string::npos) body = request.body;
-    }
-    return body;
-}
+std::string HallFixture::LastBody(const std::string& path) const { return server_.LastBody(path); }
 
 std::string HallFixture::TextAt(const std::string& path) {
     engine::Node* node = hw_.World().FindPath(path);

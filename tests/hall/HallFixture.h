@@ -4,7 +4,7 @@
 // answer the lobby's requests and read what it shows.
 
 #include "platform/core/Json.h"
-#include "platform/services/FakeHttpTransport.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/UiDriver.h"
 
@@ -49,13 +49,16 @@ protected:
     HallFixture();
     ~HallFixture() override;
 
-    // Loads scene "Hall" and runs its first frames (both requests posted).
+    // Loads scene "Hall" (the tutorial seen unless firstVisit_) and runs its first frames (both requests posted).
     void OpenHall();
     // OpenHall, answers both start-up requests and waits until the cover is gone.
     void OpenLobby(const User& user = DefaultUser());
 
     // Answers the first pending request whose URL holds `path`, then runs two frames.
     void Answer(const std::string& path, const std::string& body);
+    // The same for the request whose form body is exactly `form`: menus that
+    // ask one endpoint apart tell their requests by it.
+    void AnswerForm(const std::string& path, const std::string& form, const std::string& body);
     void AnswerCode(const std::string& path, int code, const std::string& msg = "");
     bool HasPending(const std::string& path) const;
     // Requests sent so far to `path`.
@@ -69,6 +72,9 @@ protected:
     // The texts of the toasts shown so far on the hall's canvas.
     std::vector<std::string> Toasts();
 
+    // The lobby's tutorial counts as seen by this player: it covers every tap.
+    static void MarkTutorialSeen(const std::string& uid);
+
     // The Unix time the lobby's clock reads now.
     int64_t UnixNow() const;
 
@@ -78,7 +84,8 @@ protected:
 
     kesh::test::HeadlessWorld hw_;
     kesh::test::UiDriver ui_{hw_.World()};
-    engine::FakeHttpTransport* fake_ = nullptr;  // owned by the client
+    kesh::test::FakeGameServer server_;
+    engine::FakeHttpTransport* fake_ = nullptr;  // the server's transport
 };
 
 }  // namespace hall_test

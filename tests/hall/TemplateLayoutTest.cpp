@@ -138,7 +138,7 @@ protected:
         }
         Node* made = engine::InstantiateTemplate(world, path, host_);
         EXPECT_NE(made, nullptr) << path;
-        engine::ui::SyncAllRects(world);  // anchoring, top-down, as the UI pass does
+        engine::ui::SyncRectsUnder(*host_);  // anchoring, top-down, as the UI pass does once shown
         return *made;
     }
 

@@ -103,3 +103,35 @@ TEST_F(HallFixture, ARefusedHeartReplyStopsFurtherHeartRequestsThisVisit) {
     hw_.Seconds(8.0f);
     EXPECT_EQ(Sent("/app/user/new_health"), 1);
 }
+
+TEST_F(HallFixture, ReturningFromTheBackgroundRefreshesTotalsAndHearts) {
+    OpenLobby();
+    Answer("/app/user/new_health", HealthReply(30, UnixNow() + 300));
+    const int totalsAsked = Sent("/app/game/check_product");
+
+    hw_.World().SetFocus(false);
+    hw_.World().SetPaused(true);
+    hw_.Frames(2);
+    EXPECT_EQ(Sent("/app/game/check_product"), totalsAsked) << "going to the background asks for nothing";
+    EXPECT_EQ(Sent("/app/user/new_health"), 1);
+
+    hw_.World().SetPaused(false);
+    hw_.World().SetFocus(true);
+    hw_.Frames(2);
+    ASSERT_EQ(Sent("/app/game/check_product"), totalsAsked + 1);
+    EXPECT_EQ(Sent("/app/user/new_health"), 2);
+    Answer("/app/game/check_product", R"({"code":1,"msg":"","data":{"health":12,"diamond":77,"coin":4321}})");
+    EXPECT_EQ(TextAt("Canvas/hallFrame/top/status_gold/Text"), "4321");
+    EXPECT_EQ(TextAt("Canvas/hallFrame/top/status_diamonds/Text"), "77");
+}
+
+TEST_F(HallFixture, ReturningFromTheBackgroundBehindTheCoverAsksForNothing) {
+    OpenHall();
+    Answer("/app/game/get_ranking_levels", R"({"code":1,"msg":"","data":[]})");
+    AnswerCode("/app/user/index", 0, "服务器维护中");  // the cover stays up
+    hw_.World().SetPaused(true);
+    hw_.World().SetPaused(false);
+    hw_.Frames(2);
+    EXPECT_EQ(Sent("/app/game/check_product"), 0);
+    EXPECT_EQ(Sent("/app/user/new_health"), 0);
+}

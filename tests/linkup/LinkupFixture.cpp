@@ -3,10 +3,8 @@
 #include "foundation/Hall_DataMgr.h"
 #include "foundation/LevelDataMgr.h"
 #include "foundation/LobbyComponents.h"
-#include "foundation/Net.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Json.h"
-#include "platform/services/Settings.h"
 #include "platform/ui/Text.h"
 #include "tiles/linkup/LinkupScene.h"
 #include "tiles/linkup/MapManager.h"
@@ -36,10 +34,7 @@ Linkup::BoardFile Board(const std::vector<std::string>& rows, int seconds, int s
 }
 
 LinkupFixture::LinkupFixture() {
-    engine::Settings::Set("/server/release_url", "https://game.example.com");
-    auto fake = std::make_unique<engine::FakeHttpTransport>();
-    fake_ = fake.get();
-    Quon::Kesh::Net::UseTransport(std::move(fake));
+    fake_ = &server_.Connect();
     RegisterLobbyComponents();
     engine::World& world = hw_.World();
     Linkup::RegisterScene(world);
@@ -82,10 +77,8 @@ void LinkupFixture::Link(int x1, int y1, int x2, int y2) {
 
 void LinkupFixture::Answer(const std::string& path, const std::string& body) {
     // Requests leave the client's queue one a frame.
-    for (int frame = 0; frame < 10 && !fake_->FindPending(path); ++frame) hw_.Frames(1);
-    auto index = fake_->FindPending(path);
-    ASSERT_TRUE(index.has_value()) << "no pending request to " << path;
-    fake_->Answer(*index, 200, body);
+    for (int frame = 0; frame < 10 && !server_.HasPending(path); ++frame) hw_.Frames(1);
+    ASSERT_TRUE(server_.Answer(path, body)) << "no pending request to " << path;
     hw_.Frames(2);
 }
 
@@ -93,21 +86,11 @@ void LinkupFixture::AnswerCode(const std::string& path, int code) {
     Answer(path, engine::json::Json{{"code", code}, {"msg", ""}}.dump());
 }
 
-bool LinkupFixture::HasPending(const std::string& path) const { return fake_->FindPending(path).has_value(); }
+bool LinkupFixture::HasPending(const std::string& path) const { return server_.HasPending(path); }
 
-int LinkupFixture::Sent(const std::string& path) const {
-    int count = 0;
-    for (const auto& request : fake_->Requests()) count += request.url.find(path) != std::string::npos;
-    return count;
-}
+int LinkupFixture::Sent(const std::string& path) const { return server_.Sent(path); }
 
-std::string LinkupFixture::LastBody(const std::string& path) const {
-    std::string body;
-    for (const auto& request : fake_->Requests()) {
-        if (request.url.find(path) != std::string::npos) body = request.body;
-    }
-    return body;
-}
+std::string LinkupFixture::LastBody(const std::string& path) const { return server_.LastBody(path); }
 
 engine::ui::Text& LinkupFixture::TextNode(const std::string& path) {
     auto* text = hw_.Get(path).GetComponent<engine::ui::Text>();

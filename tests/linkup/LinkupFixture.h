@@ -3,7 +3,7 @@
 // templates, the hall tables, and boards written for the test into an asset
 // root of its own.
 
-#include "platform/services/FakeHttpTransport.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/UiDriver.h"
 #include "tiles/LinkupLevelFile.h"
@@ -57,7 +57,8 @@ protected:
 
     kesh::test::HeadlessWorld hw_;
     kesh::test::UiDriver ui_{hw_.World()};
-    engine::FakeHttpTransport* fake_ = nullptr;
+    kesh::test::FakeGameServer server_;
+    engine::FakeHttpTransport* fake_ = nullptr;  // the server's transport
     std::filesystem::path levels_;
 };
 

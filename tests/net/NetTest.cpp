@@ -1,12 +1,16 @@
 #include "foundation/Net.h"
 
-#include "platform/services/FakeHttpTransport.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Settings.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/RawHttpServer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using Quon::Kesh::Net;
 using kesh::test::HeadlessWorld;
@@ -18,11 +22,8 @@ namespace {
 class NetFixture : public ::testing::Test {
 protected:
     NetFixture() {
-        engine::Settings::Set("/server/release_url", "https://game.example.com");
         engine::Settings::Set("/server/test_url", "http://127.0.0.1:9000");
-        auto fake = std::make_unique<engine::FakeHttpTransport>();
-        fake_ = fake.get();
-        Net::UseTransport(std::move(fake));
+        fake_ = &server_.Connect();
     }
     static engine::HttpForm Form(std::string key, std::string value) {
         engine::HttpForm f;
@@ -32,7 +33,8 @@ protected:
     const std::string* AuthOf(size_t i) const { return fake_->Request(i).FindHeader("Auth"); }
 
     HeadlessWorld hw_;
-    engine::FakeHttpTransport* fake_ = nullptr;  // owned by the client
+    kesh::test::FakeGameServer server_;
+    engine::FakeHttpTransport* fake_ = nullptr;  // the server's transport
 };
 
 }  // namespace
@@ -112,9 +114,7 @@ TEST_F(NetFixture, FailuresBecomeTheClientsOwnMinus200Reply) {
 TEST_F(NetFixture, StoredLoginLoadsInANewProcessAndLogoutForgetsIt) {
     Net::Public::SetAuth("stored-token", "7");
     Net::ResetProcessState();  // a new process: nothing in memory
-    auto fake = std::make_unique<engine::FakeHttpTransport>();
-    fake_ = fake.get();
-    Net::UseTransport(std::move(fake));
+    fake_ = &server_.Connect();
     EXPECT_EQ(Net::Public::GetAuth(), "");
     Net::Post("/app/user/status", engine::HttpForm{}, {});
     EXPECT_EQ(Net::Public::GetAuth(), "stored-token") << "the first Post loads the stored login";
@@ -124,9 +124,7 @@ TEST_F(NetFixture, StoredLoginLoadsInANewProcessAndLogoutForgetsIt) {
 
     Net::Public::Logout();
     Net::ResetProcessState();
-    fake = std::make_unique<engine::FakeHttpTransport>();
-    fake_ = fake.get();
-    Net::UseTransport(std::move(fake));
+    fake_ = &server_.Connect();
     Net::Post("/app/app/upgrade", engine::HttpForm{}, {});
     hw_.Frames(1);
     ASSERT_NE(AuthOf(0), nullptr) << "the header goes out empty";
@@ -192,4 +190,42 @@ TEST_F(NetFixture, APumpThatIsGoneIsMadeAgainByTheNextPost) {
     fake_->Answer(1, 200, R"({"code":1})");
     hw_.Frames(1);
     EXPECT_EQ(reply, R"({"code":1})");
+}
+
+// Real sockets: the reason phrase reaches the client exactly as the server
+// wrote it, which the scripted transport cannot show.
+TEST(NetLoopback, EveryFailedRequestCallsBackOnceWithAValidMinus200Reply) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::string msgHas;
+    };
+    const Case cases[] = {
+        {"reason phrase not UTF-8", "HTTP/1.1 500 Serverfehler \xe4\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+         "Serverfehler \xef\xbf\xbd"},
+        {"reason phrase in UTF-8", "HTTP/1.1 503 Über\xc3\xa4 lastet\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+         "503"},
+        {"connection dropped", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Net::ResetProcessState();
+        HeadlessWorld hw;
+        engine::test::RawHttpServer server(c.reply);
+        std::vector<std::string> replies;
+        Net::Post(server.Url("/app/user/index"), engine::HttpForm{}, [&](const std::string& r) { replies.push_back(r); });
+        // A real server answers in real time; the limit stands in for "never".
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (replies.empty() && std::chrono::steady_clock::now() < deadline) {
+            hw.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        hw.Frames(5);
+        ASSERT_EQ(replies.size(), 1u);
+        const auto j = nlohmann::ordered_json::parse(replies[0]);
+        EXPECT_EQ(j.begin().key(), "msg");
+        EXPECT_EQ(j["code"], -200);
+        EXPECT_NE(j["msg"].get<std::string>().find(c.msgHas), std::string::npos) << replies[0];
+        Net::ResetProcessState();
+    }
 }

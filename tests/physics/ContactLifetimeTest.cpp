@@ -97,7 +97,6 @@ TEST_F(PhysicsTest, FailingCallbackIsLoggedWithBothNamesAndTheStepGoesOn) {
     Node& ball = Make("Ball", {0, 0}, {Rigidbody("Dynamic", {10, 0}), Bouncy(Circle(0.25f))});
     struct Thrower : engine::Component, physics::ContactReceiver2D {
         void OnCollisionEnter2D(const physics::Contact2D&) override { throw std::runtime_error("brick table broken"); }
-        bool WantsUpdate() const override { return false; }
     };
     ball.AddComponent<Thrower>();
     ContactLog& log = Log(ball);  // after the thrower on the same node

@@ -45,7 +45,6 @@ public:
     void OnTriggerEnter2D(const physics::Contact2D& c) override { Note("TriggerEnter", c); }
     void OnTriggerStay2D(const physics::Contact2D& c) override { Note("TriggerStay", c); }
     void OnTriggerExit2D(const physics::Contact2D& c) override { Note("TriggerExit", c); }
-    bool WantsUpdate() const override { return false; }
 
     // "Kind:other/tag" lines, runs of the same line written once.
     std::vector<std::string> Story() const {

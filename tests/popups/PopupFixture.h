@@ -10,11 +10,11 @@
 #include "foundation/NetMgr.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
-#include "platform/services/FakeHttpTransport.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/UiDriver.h"
 
@@ -28,10 +28,7 @@ namespace popups_test {
 class PopupFixture : public ::testing::Test {
 protected:
     PopupFixture() : driver(hw.World()) {
-        engine::Settings::Set("/server/release_url", "https://game.example.com");
-        auto transport = std::make_unique<engine::FakeHttpTransport>();
-        fake = transport.get();
-        Quon::Kesh::Net::UseTransport(std::move(transport));
+        fake = &server.Connect();
         canvas = &MakeCanvas("Canvas", 0);
     }
     engine::World& World() { return hw.World(); }
@@ -65,15 +62,14 @@ protected:
 
     // Answers the first pending request to `urlPart` and delivers it.
     void Reply(const std::string& urlPart, const std::string& body) {
-        auto index = fake->FindPending(urlPart);
-        ASSERT_TRUE(index.has_value()) << "no pending request to " << urlPart;
-        fake->Answer(*index, 200, body);
+        ASSERT_TRUE(server.Answer(urlPart, body)) << "no pending request to " << urlPart;
         Frames(1);
     }
 
     kesh::test::HeadlessWorld hw;
     kesh::test::UiDriver driver;
-    engine::FakeHttpTransport* fake = nullptr;  // owned by the client
+    kesh::test::FakeGameServer server;
+    engine::FakeHttpTransport* fake = nullptr;  // the server's transport
     engine::Node* canvas = nullptr;
 };
 

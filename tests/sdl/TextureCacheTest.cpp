@@ -1,5 +1,6 @@
 // Engine textures uploaded to an SDL renderer once, again after a pixel
-// write, and dropped after going unused.
+// write, and dropped after going unused; a picture read from a PNG gives its
+// CPU pixels up once uploaded.
 #include "platform/sdl/TextureCache.h"
 
 #include <SDL.h>
@@ -7,11 +8,25 @@
 
 namespace {
 
-TEST(TextureCacheTest, UploadsOncePerVersionAndDropsStaleCopies) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_TRUE(surface);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_TRUE(renderer) << SDL_GetError();
+// A software renderer drawing into a small surface.
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_TRUE(surface);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_TRUE(renderer) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+TEST_F(TextureCacheTest, UploadsOncePerVersionAndDropsStaleCopies) {
     {
         engine::sdl::TextureCache cache(renderer);
         engine::Texture picture(4, 4);
@@ -40,8 +55,22 @@ TEST(TextureCacheTest, UploadsOncePerVersionAndDropsStaleCopies) {
         cache.EndFrame();
         EXPECT_EQ(cache.Size(), 0u);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+}
+
+TEST_F(TextureCacheTest, APngPictureKeepsNoPixelsAfterUploadAndReadsThemAgain) {
+    {
+        engine::sdl::TextureCache cache(renderer);
+        engine::Texture source(4, 4);
+        source.SetPixel(2, 1, {0, 1, 0, 1});
+        const auto picture = engine::Texture::DecodeOnUse(source.EncodePng());
+        ASSERT_TRUE(picture);
+        ASSERT_TRUE(cache.Get(*picture));
+        EXPECT_FALSE(picture->HasPixelsInMemory());
+        EXPECT_FALSE(cache.IsOpaque(*picture));
+        // A hit test or a pixel read still sees the picture.
+        EXPECT_EQ(picture->GetPixelRgba(2, 1), 0x00FF00FFu);
+        EXPECT_EQ(cache.UploadCount(), 1);
+    }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
-#include "platform/services/FakeHttpTransport.h"
 #include "platform/services/HttpClient.h"
+#include "platform/services/HttpRequestPolicy.h"
+#include "platform/services/Settings.h"
 #include "tests/services/ServicesTestSupport.h"
+#include "tests/support/FakeHttpTransport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -45,7 +47,7 @@ void PrintTo(const UrlCase& c, std::ostream* out) { *out << '"' << c.url << '"';
 
 class HttpUrlPolicyTest : public HttpFakeTest, public ::testing::WithParamInterface<UrlCase> {
 protected:
-    HttpUrlPolicyTest() : HttpFakeTest(HttpConfig{"test.example.com", ""}) {}
+    HttpUrlPolicyTest() : HttpFakeTest(HttpConfig{{"test.example.com"}, ""}) {}
 };
 
 TEST_P(HttpUrlPolicyTest, PlainHttpOnlyToLoopbackOrTheTestHost) {
@@ -82,6 +84,38 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"127.0.0.1/app/x", false},
                       UrlCase{"https://game.example.com/a b", false},
                       UrlCase{"", false}));
+
+// The plain-HTTP hosts come from the URLs the app is set to use, never from a
+// separate host setting that could name something else.
+TEST(HttpConfigFromSettings, PlainHttpReachesExactlyTheHostsOfTheConfiguredPlainUrls) {
+    struct Case {
+        const char* name;
+        nlohmann::json testUrl, levelUrl;
+        std::vector<std::string> hosts;
+    };
+    const Case cases[] = {
+        {"both plain", "http://10.0.0.5:8080", "http://Levels.Example.net/api/get_level", {"10.0.0.5", "levels.example.net"}},
+        {"test url over https", "https://test.example.com", "http://127.0.0.1:8080/api/get_level", {"127.0.0.1"}},
+        {"neither plain", "https://a.example.com", "https://b.example.com/api/get_level", {}},
+        {"not a url", "10.0.0.5", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::Reset();
+        Settings::Set("/server/test_url", c.testUrl);
+        Settings::Set("/brick/level_service_url", c.levelUrl);
+        Settings::Set("/server/test_host", "evil.example.com");  // an old setting, no longer read
+        EXPECT_EQ(HttpConfig::FromSettings().plainHttpHosts, c.hosts);
+    }
+    Settings::Reset();
+}
+
+TEST(HttpConfigFromSettings, TheDefaultsAllowTheLocalLevelServiceAndNothingElsePlain) {
+    Settings::Reset();
+    const HttpConfig config = HttpConfig::FromSettings();
+    EXPECT_EQ(CheckRequestAllowed(HttpRequest::Get(Settings::String("/brick/level_service_url")), config), "");
+    EXPECT_NE(CheckRequestAllowed(HttpRequest::Get("http://evil.example.com/api/get_level"), config), "");
+}
 
 TEST_F(HttpFakeTest, HeaderThatCouldAddLinesIsNeverSent) {
     test::QuietLog quiet;

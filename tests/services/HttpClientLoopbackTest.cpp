@@ -3,9 +3,9 @@
 #include "platform/services/HttpClient.h"
 #include "platform/services/Picture.h"
 #include "tests/services/LoopbackHttpServer.h"
-#include "tests/services/RawHttpServer.h"
 #include "tests/services/ServicesTestSupport.h"
 #include "tests/services/TestCertificate.h"
+#include "tests/support/RawHttpServer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

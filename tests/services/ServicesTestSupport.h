@@ -4,6 +4,7 @@
 // loopback, so a short real deadline stands in for "never").
 
 #include "platform/core/Log.h"
+#include "tests/support/LoopbackListener.h"
 
 #include <chrono>
 #include <filesystem>
@@ -35,10 +36,6 @@ private:
 
 // A loopback port that was free a moment ago and has no listener.
 int UnusedLoopbackPort();
-
-// A socket listening on 127.0.0.1 at a free port (written to `port`);
-// throws `what` when it cannot listen.
-int ListenOnLoopback(int backlog, int& port, const char* what);
 
 std::string ReadWholeFile(const std::filesystem::path& path);
 

@@ -109,6 +109,31 @@ TEST_F(RectLayoutTest, AnchoredPositionsHoldWhenTheScreenChanges) {
     EXPECT_NEAR(icon.Position().y, 680.0f, 0.01f);
 }
 
+// The frame's anchoring pass leaves hidden panels alone; a panel shown again
+// is placed for the screen it appears on, and its rects read right while
+// still hidden.
+TEST_F(RectLayoutTest, AHiddenPanelCatchesUpWithTheScreenWhenShown) {
+    Node& popup = canvas->AddChild("popup");
+    auto& popupRect = RectTransform::Ensure(popup);
+    popupRect.SetAnchors({0, 0}, {1, 1});
+    popupRect.SetSizeDelta({0, 0});
+    Node& close = MakeRect(popup, "close", {60, 60}, {0, 0});
+    auto& closeRect = *RectTransform::Of(close);
+    closeRect.SetAnchors({1, 1}, {1, 1});
+    closeRect.SetAnchoredPosition({-40, -40});
+    Frames(1);
+    EXPECT_NEAR(close.LocalPosition().y, 667.0f - 40.0f, 0.01f);
+
+    popup.SetActive(false);
+    World().GetScreen() = {750, 1500};
+    Frames(2);
+    EXPECT_NEAR(closeRect.AnchoredPosition().y, -40.0f, 0.01f);
+    popup.SetActive(true);
+    Frames(1);
+    EXPECT_NEAR(close.LocalPosition().y, 750.0f - 40.0f, 0.01f);
+    EXPECT_NEAR(closeRect.AnchoredPosition().y, -40.0f, 0.01f);
+}
+
 TEST_F(RectLayoutTest, MovingTheNodeMovesTheAnchoredPosition) {
     Node& node = MakeRect(*canvas, "panel", {100, 100}, {30, 40});
     node.SetLocalPosition({-60, 10, 0});

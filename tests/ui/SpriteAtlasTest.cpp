@@ -100,6 +100,43 @@ TEST_F(SpriteAtlasTest, PngRoundTripKeepsEveryPixel) {
     EXPECT_NE(back->Id(), page->Id());
 }
 
+// Pictures only drawn never hold decoded pixels on the CPU: the size comes
+// from the header, the pixels when something reads them, and again after
+// the uploaded copy let them go.
+TEST_F(SpriteAtlasTest, PngPixelsAreDecodedOnFirstUseAndAgainAfterRelease) {
+    const auto page = Page();
+    const auto lazy = Texture::DecodeOnUse(page->EncodePng());
+    ASSERT_TRUE(lazy);
+    EXPECT_EQ(lazy->Width(), 8);
+    EXPECT_EQ(lazy->Height(), 4);
+    EXPECT_FALSE(lazy->HasPixelsInMemory());
+    EXPECT_EQ(lazy->GetPixelRgba(5, 2), page->GetPixelRgba(5, 2));
+    EXPECT_TRUE(lazy->HasPixelsInMemory());
+    lazy->ReleasePixels();
+    EXPECT_FALSE(lazy->HasPixelsInMemory());
+    EXPECT_EQ(lazy->Pixels(), page->Pixels());
+
+    // A written picture has nothing to decode its pixels from any more.
+    lazy->SetPixel(0, 0, {0, 0, 0, 0});
+    lazy->ReleasePixels();
+    EXPECT_TRUE(lazy->HasPixelsInMemory());
+    EXPECT_EQ(lazy->GetPixelRgba(0, 0), 0u);
+    // Pictures made in memory keep their pixels.
+    page->ReleasePixels();
+    EXPECT_TRUE(page->HasPixelsInMemory());
+
+    // A PNG whose body is cut off draws transparent at its header's size.
+    const auto cut = Texture::DecodeOnUse(page->EncodePng().substr(0, 40));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->Width(), 8);
+    EXPECT_EQ(cut->GetPixelRgba(0, 0), 0u);
+    EXPECT_TRUE(hw.Log().Contains("cannot be decoded"));
+    cut->ReleasePixels();  // nothing to decode again from
+    EXPECT_TRUE(cut->HasPixelsInMemory());
+    EXPECT_EQ(Texture::DecodeOnUse("this is no picture"), nullptr);
+    EXPECT_EQ(Texture::DecodeOnUse(""), nullptr);
+}
+
 TEST_F(SpriteAtlasTest, LibraryResolvesAtlasAndLooseReferencesBothWays) {
     auto& library = SpriteLibrary::Get();
     const auto panel = library.Resolve("Sprite/SpriteAtlas/TestPacker#panel");

@@ -14,7 +14,6 @@ public:
     int Value = 0;  // kind; 0 is the blank marker
     int H = 0;      // layer, larger lies above
 
-    bool WantsUpdate() const override { return false; }
     void OnPointerDown(engine::ui::PointerEventData& e) override;
 };
 

@@ -16,8 +16,6 @@ class JudgeLink : public engine::Component {
 public:
     static inline const engine::Color kSelectTint{0.38f, 0.4f, 0.39f, 1.0f};
 
-    bool WantsUpdate() const override { return false; }
-
     // A press on a tile (ignored while paused, over or removing).
     void Tap(Scripts::Base::Fruit& tile);
     bool IsLink(int x1, int y1, int x2, int y2);

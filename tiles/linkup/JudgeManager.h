@@ -22,8 +22,6 @@ public:
 
     static JudgeManager* Instance();
 
-    bool WantsUpdate() const override { return false; }
-
     int allScore = 0;
     int score1 = 0, score2 = 0, score3 = 0;
     int forceCount = 0;

@@ -5,7 +5,6 @@
 
 class MapEditorRoot : public engine::Component {
 public:
-    bool WantsUpdate() const override { return false; }
     // Writes the file to a temporary name and renames it over the old one;
     // the flag is set only once the file is complete. False when it failed.
     bool ExportMapToFile() const;

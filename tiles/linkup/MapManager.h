@@ -33,7 +33,6 @@ public:
     static std::string FlagKey();
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     void InitAllMap();
     // False when the level file is missing or malformed (the player is told

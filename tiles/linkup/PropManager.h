@@ -22,7 +22,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     void InitUI();
     void GetMyItems();

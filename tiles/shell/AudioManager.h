@@ -19,7 +19,6 @@ public:
     explicit AudioManager(std::string clipFolder = "SpeedLinkup/Music") : folder_(std::move(clipFolder)) {}
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 
     void playAudioClip(AudioType type);
     engine::AudioSource* Source() const { return music.TryGet(); }

@@ -27,7 +27,6 @@ public:
     static constexpr float kBarWidth = 550.0f;
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 
     // Starts the settlement; `done` opens the win panel with the total.
     void reloadUI(const SettlementInput& input, std::function<void(int allScore, int starCount)> done);

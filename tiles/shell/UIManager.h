@@ -44,7 +44,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     void SetGame(ShellGame game) { game_ = std::move(game); }
 

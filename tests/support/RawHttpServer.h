@@ -1,7 +1,8 @@
 #pragma once
 // A one-request HTTP server that keeps the request exactly as its bytes
-// arrived, for checks that a parsing server would hide (a header with an
-// empty value, say).
+// arrived and answers with the exact bytes it was given, for checks that a
+// parsing server would hide (a header with an empty value, a reason phrase
+// that is not UTF-8).
 
 #include <future>
 #include <string>
@@ -11,7 +12,7 @@ namespace engine::test {
 
 class RawHttpServer {
 public:
-    RawHttpServer();
+    explicit RawHttpServer(std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
     ~RawHttpServer();
     RawHttpServer(const RawHttpServer&) = delete;
     RawHttpServer& operator=(const RawHttpServer&) = delete;
@@ -23,6 +24,7 @@ public:
 private:
     void Serve();
 
+    std::string reply_;
     int listener_ = -1;
     int port_ = 0;
     std::promise<std::string> head_;

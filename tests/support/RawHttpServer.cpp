@@ -1,5 +1,5 @@
-#include "tests/services/RawHttpServer.h"
-#include "tests/services/ServicesTestSupport.h"
+#include "tests/support/LoopbackListener.h"
+#include "tests/support/RawHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,7 +12,7 @@
 
 namespace engine::test {
 
-RawHttpServer::RawHttpServer() : headFuture_(head_.get_future()) {
+RawHttpServer::RawHttpServer(std::string reply) : reply_(std::move(reply)), headFuture_(head_.get_future()) {
     listener_ = ListenOnLoopback(1, port_, "raw HTTP test server cannot listen");
     thread_ = std::thread([this] { Serve(); });
 }
@@ -47,8 +47,7 @@ void RawHttpServer::Serve() {
         if (got <= 0) break;
         received.append(chunk, static_cast<size_t>(got));
     }
-    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
-    (void)send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+    (void)send(fd, reply_.data(), reply_.size(), MSG_NOSIGNAL);
     close(fd);
     head_.set_value(received.substr(0, received.find("\r\n\r\n") + 2));
 }

@@ -1,4 +1,4 @@
-#include "platform/services/FakeHttpTransport.h"
+#include "tests/support/FakeHttpTransport.h"
 
 #include <fmt/format.h>
 
