@@ -4,7 +4,7 @@
 // but are separate types, one per channel). A text that is not a JSON object,
 // or one without a text "FuncName", gives nothing: the bridges then stop.
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Json.h"
 
 #include <optional>
 #include <string>
@@ -13,8 +13,9 @@ namespace Quon::Kesh {
 
 template <typename Record>
 std::optional<Record> ReadBridgeRecord(const std::string& data) {
-    const nlohmann::json parsed = nlohmann::json::parse(data, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    const auto read = engine::json::Parse(data);
+    if (!read || !read->is_object()) return std::nullopt;
+    const nlohmann::json& parsed = *read;
     const auto funcName = parsed.find("FuncName");
     if (funcName == parsed.end() || !funcName->is_string()) return std::nullopt;
     Record record;

@@ -1,5 +1,6 @@
 #include "account/BuildInfo.h"
 
+#include "platform/core/Json.h"
 #include "platform/services/Settings.h"
 
 namespace Quon::Kesh::BuildInfo {
@@ -17,7 +18,7 @@ std::string AppVersion() {
 int ChannelNumber() {
     const nlohmann::json& all = engine::Settings::All();
     const nlohmann::json::json_pointer pointer("/app/channel");
-    if (all.contains(pointer) && all.at(pointer).is_number_integer()) return all.at(pointer).get<int>();
+    if (all.contains(pointer) && all.at(pointer).is_number_integer()) return engine::json::SaturatingInt(all.at(pointer), "setting /app/channel");
     return Channel::NowChannelNumber();
 }
 

@@ -43,6 +43,7 @@ public:
         static inline EventsBase WXLoginEvent;           // none
         static inline EventsBase ShareUrlImageWxEvent;   // url, WeChatModule::ShareType
         static inline EventsBase WXLoginCallBackEvent;   // WeChatModule::AccessTokenRes
+        static inline EventsBase WXLoginFailEvent;       // none: the code could not be exchanged for a token
         static inline EventsBase WXShareCallBackEvent;   // WeChatModule::wxCallbackStruct
     };
 };

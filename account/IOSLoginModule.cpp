@@ -6,7 +6,7 @@
 #include "platform/bridge/BridgeNames.h"
 #include "platform/core/World.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Json.h"
 
 namespace Quon::Kesh {
 namespace {
@@ -15,8 +15,9 @@ using engine::bridge::AppleSignIn;
 
 // Nothing for a message that is not an object holding a non-empty user id.
 std::optional<IOSLoginModule::iosLoginMsg> ReadSignIn(const std::string& msg) {
-    const nlohmann::json j = nlohmann::json::parse(msg, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    const auto parsed = engine::json::Parse(msg);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const nlohmann::json& j = *parsed;
     IOSLoginModule::iosLoginMsg out;
     if (const auto id = j.find("userId"); id != j.end() && id->is_string()) out.userId = id->get<std::string>();
     if (const auto name = j.find("strNickName"); name != j.end() && name->is_string()) {

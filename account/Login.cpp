@@ -11,6 +11,7 @@
 #include "foundation/Net.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Guard.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/DeviceBrowser.h"
@@ -32,6 +33,9 @@ namespace {
 constexpr const char* kNeedAgreement = "请阅读协议后勾选确认!~";
 constexpr const char* kNetworkTitle = "网络错误";
 constexpr const char* kNetworkText = "网络错误导致异常,点击下方确认按钮重试!~";
+// A toast has no button to point at.
+constexpr const char* kLoginNetworkToast = "网络异常,登录失败,请稍后重试!~";
+constexpr const char* kWeChatFailToast = "微信登录失败,请稍后重试!~";
 
 // ---- lenient readers: absent or null keeps the default, a wrong type fails
 
@@ -50,12 +54,11 @@ bool Text(const nlohmann::json& j, const char* key, std::string& out) {
     return false;
 }
 
+// A number past the int range fails the reply rather than wrapping.
 bool Int(const nlohmann::json& j, const char* key, int& out) {
     const auto it = j.find(key);
     if (it == j.end() || it->is_null()) return true;
-    if (!it->is_number_integer()) return false;
-    out = it->get<int>();
-    return true;
+    return engine::json::ReadWhole(*it, out);
 }
 
 bool Bool(const nlohmann::json& j, const char* key, bool& out) {
@@ -66,7 +69,7 @@ bool Bool(const nlohmann::json& j, const char* key, bool& out) {
         return true;
     }
     if (it->is_number_integer()) {
-        out = it->get<int>() != 0;
+        out = *it != 0;
         return true;
     }
     return false;
@@ -74,13 +77,13 @@ bool Bool(const nlohmann::json& j, const char* key, bool& out) {
 
 // The envelope: an object with an integer code.
 std::optional<nlohmann::json> Envelope(const std::string& text, int& code, std::string& msg) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    auto parsed = engine::json::Parse(text);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    nlohmann::json& j = *parsed;
     const auto c = j.find("code");
-    if (c == j.end() || !c->is_number_integer()) return std::nullopt;
-    code = c->get<int>();
+    if (c == j.end() || !engine::json::ReadWhole(*c, code)) return std::nullopt;
     if (!Text(j, "msg", msg)) msg.clear();
-    return j;
+    return parsed;
 }
 
 const nlohmann::json* DataObject(const nlohmann::json& j) {
@@ -127,8 +130,9 @@ std::optional<Login::LoginResStruct> Login::LoginResStruct::Read(const std::stri
 }
 
 std::optional<Login::UserInfoRes> Login::UserInfoRes::Read(const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    const auto parsed = engine::json::Parse(text);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const nlohmann::json& j = *parsed;
     UserInfoRes r;
     const bool ok = Text(j, "openid", r.openid) && Text(j, "unionid", r.unionid) && Text(j, "nickname", r.nickname) &&
                     Int(j, "sex", r.sex) && Text(j, "language", r.language) && Text(j, "province", r.province) &&
@@ -146,12 +150,14 @@ void Login::Awake() {
     Events::IOSLogin::IOSLoginCallBackEvent.On(this, &Login::IOSLoginCallBack);
     Events::IOSLogin::IOSLoginEnableCallBackEvent.On(this, &Login::IOSLoginEnableCallBack);
     Events::WXSDK::WXLoginCallBackEvent.On(this, &Login::WXLoginCallBack);
+    Events::WXSDK::WXLoginFailEvent.On(this, &Login::WXLoginFailed);
 }
 
 void Login::OnDestroy() {
     Events::IOSLogin::IOSLoginCallBackEvent.Off(this, &Login::IOSLoginCallBack);
     Events::IOSLogin::IOSLoginEnableCallBackEvent.Off(this, &Login::IOSLoginEnableCallBack);
     Events::WXSDK::WXLoginCallBackEvent.Off(this, &Login::WXLoginCallBack);
+    Events::WXSDK::WXLoginFailEvent.Off(this, &Login::WXLoginFailed);
 }
 
 void Login::Start() {
@@ -449,6 +455,8 @@ void Login::WXLoginCallBack(WeChatModule::AccessTokenRes res) {
     }));
 }
 
+void Login::WXLoginFailed() { LoginNotices::Toast(&GetNode(), kWeChatFailToast); }
+
 engine::Routine Login::GetWXUserInfo(std::string access_token, std::string openid,
                                      std::function<void(const UserInfoRes&)> callback) {
     engine::HttpForm query;
@@ -458,16 +466,21 @@ engine::Routine Login::GetWXUserInfo(std::string access_token, std::string openi
     co_await replied;
     if (!op->Succeeded()) {
         Debug::Log(engine::RedactForLog(op->Error()));
+        WXLoginFailed();
         co_return;
     }
     const std::string& body = op->Body();
     if (body.size() < 2 || (body.front() != '{' && body.front() != '[')) {
         Debug::Log("Data is no json");
+        WXLoginFailed();
         co_return;
     }
     const auto info = UserInfoRes::Read(body);
     const bool done = info && engine::Guard("WeChat user info", [&] { callback(*info); });
-    if (!done) Debug::Log("webRequest.downloadHandler.text is err");
+    if (!done) {
+        Debug::Log("webRequest.downloadHandler.text is err");
+        WXLoginFailed();
+    }
 }
 
 void Login::common_login(const std::string& unique_id, const std::string& usr_name, LoginTyepEnum reg_type) {
@@ -484,9 +497,11 @@ void Login::DealLoginRes(const std::string& data) {
     const auto reply = LoginResStruct::Read(data);
     if (!reply || reply->code != 1 || reply->data.auth.empty()) {
         engine::Log::Info("=============登录失败=========");
-        // The server's own text, even when it is empty; only a reply that
-        // cannot be read at all gets the network text.
-        LoginNotices::Toast(&GetNode(), reply ? reply->msg : kNetworkText);
+        // The server's own text, even when it is empty; a reply that cannot
+        // be read, or none at all (-200 carries the transport's error), gets
+        // the network text.
+        const bool network = !reply || reply->code == -200;
+        LoginNotices::Toast(&GetNode(), network ? kLoginNetworkToast : reply->msg);
         return;
     }
     engine::Log::Info("=============登录成功=========");

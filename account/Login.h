@@ -104,6 +104,7 @@ public:
 
     // Channel listeners.
     void WXLoginCallBack(WeChatModule::AccessTokenRes res);
+    void WXLoginFailed();
     void IOSLoginCallBack(std::string userId, std::string strNickName);
     void IOSLoginEnableCallBack(IOSLoginModule::CallbackStruct res);
 

@@ -7,6 +7,7 @@
 #include "foundation/Debug.h"
 #include "platform/bridge/BridgeNames.h"
 #include "platform/bridge/JavaBridge.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Files.h"
@@ -41,9 +42,8 @@ bool ReadText(const nlohmann::json& j, const char* key, std::string& out) {
 bool ReadInt(const nlohmann::json& j, const char* key, int& out) {
     const auto it = j.find(key);
     if (it == j.end() || it->is_null()) return true;
-    if (!it->is_number_integer()) return false;
-    out = it->get<int>();
-    return true;
+    // A number past the int range (errcode 2^32) fails the record, never wraps to 0.
+    return engine::json::ReadWhole(*it, out);
 }
 
 // Texts cross the bridge as Java string objects, share types as ints.
@@ -62,8 +62,9 @@ std::string Safe(const std::string& text) { return engine::RedactForLog(text); }
 // ---------------------------------------------------------------- records
 
 bool WeChatModule::AccessTokenRes::Read(const std::string& text, AccessTokenRes& out) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return false;
+    const auto parsed = engine::json::Parse(text);
+    if (!parsed || !parsed->is_object()) return false;
+    const nlohmann::json& j = *parsed;
     AccessTokenRes r;
     const bool ok = ReadText(j, "access_token", r.access_token) && ReadInt(j, "expires_in", r.expires_in) &&
                     ReadText(j, "refresh_token", r.refresh_token) && ReadText(j, "openid", r.openid) &&
@@ -252,11 +253,13 @@ engine::Routine WeChatModule::GetAccessToken(std::string code) {
     auto op = WxWebRequest::Get(WxAccessUrl(), query);
     engine::Until replied = WxWebRequest::Wait(op);
     co_await replied;
+    // The player asked to log in: a failure is told, not only logged.
     if (!op->Succeeded()) {
         Debug::Log(Safe(op->Error()));
+        Events::WXSDK::WXLoginFailEvent.Emit();
         co_return;
     }
-    DealTokenReply(op->Body());
+    if (!DealTokenReply(op->Body())) Events::WXSDK::WXLoginFailEvent.Emit();
 }
 
 void WeChatModule::StartRefreshToken() { StartRoutine(GetRefreshToken(TokenReply())); }

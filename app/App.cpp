@@ -36,6 +36,7 @@ void LoadSettings(const AppOptions& options) {
 void SetUpFolders(const AppOptions& options) {
     const fs::path data = options.dataDir.empty() ? engine::Files::DefaultDataDir() : fs::path(options.dataDir);
     engine::Files::SetDataDir(data);
+    if (!engine::Files::PrepareDataDir()) engine::Log::Errorf("data folder {} cannot be made", data.string());
     const std::string album = engine::Settings::String("/album_dir");
     engine::Files::SetAlbumDir(album.empty() ? data / "album" : fs::path(album));
     engine::Prefs::Open(data / "prefs.json");

@@ -21,6 +21,8 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 
+#include "platform/core/Json.h"
+
 #include <nlohmann/json.hpp>
 
 namespace Quon::DZK {
@@ -60,10 +62,12 @@ float Game::ScreenFit(const engine::Screen& screen) {
 }
 
 int Game::ReplyCode(const std::string& reply, std::string* msg) {
-    const nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
-    if (!j.is_object() || !j.contains("code") || !j["code"].is_number_integer()) return -200;
+    const nlohmann::json j = engine::json::Parse(reply).value_or(nullptr);
+    int code = 0;
+    // A code past the int range is no envelope (2^32 + 1 once read as 1).
+    if (!j.is_object() || !j.contains("code") || !engine::json::ReadWhole(j["code"], code)) return -200;
     if (msg && j.contains("msg") && j["msg"].is_string()) *msg = j["msg"].get<std::string>();
-    return j["code"].get<int>();
+    return code;
 }
 
 bool Game::DealNet(const std::string& reply) {
@@ -104,7 +108,7 @@ void Game::GetShareUrl(std::function<void(const DataWeChat&)> callback) {
         } else if (code != 1) {
             Toast(msg);
         } else if (callback) {
-            const nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
+            const nlohmann::json j = engine::json::Parse(reply).value_or(nlohmann::json::object());
             DataWeChat out;
             const nlohmann::json wechat = j.value("/data/wechat"_json_pointer, nlohmann::json::object());
             if (wechat.is_object()) {

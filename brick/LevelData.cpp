@@ -1,5 +1,7 @@
 #include "brick/LevelData.h"
 
+#include "platform/core/Json.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -131,13 +133,14 @@ LevelRead LevelReader::ReadLevel(const json& record) {
 }
 
 LevelRead LevelReader::ReadLevelText(const std::string& text) {
-    const json record = json::parse(text, nullptr, false);
-    if (record.is_discarded()) return {std::nullopt, "the level is not JSON"};
-    return ReadLevel(record);
+    // Parsed with the nesting cap every outside text gets.
+    const auto record = engine::json::Parse(text);
+    if (!record) return {std::nullopt, "the level is not JSON"};
+    return ReadLevel(*record);
 }
 
 std::optional<LevelTable> LevelReader::ReadTable(const std::string& text, std::string* error) {
-    json table = json::parse(text, nullptr, false);
+    json table = engine::json::Parse(text).value_or(json(json::value_t::discarded));
     auto fail = [error](const std::string& why) -> std::optional<LevelTable> {
         if (error) *error = why;
         return std::nullopt;

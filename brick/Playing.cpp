@@ -20,6 +20,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Guard.h"
+#include "platform/core/Json.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -260,12 +261,14 @@ engine::Routine Playing::FetchOnline() {
         RefuseLevel(op->Error());
         co_return;
     }
-    const nlohmann::json reply = nlohmann::json::parse(op->Body(), nullptr, false);
-    if (!reply.is_object() || !reply.contains("state") || !reply["state"].is_number_integer()) {
+    const nlohmann::json reply = engine::json::Parse(op->Body()).value_or(nullptr);
+    int state = 0;
+    // A state past the int range is unreadable, never wrapped onto 1.
+    if (!reply.is_object() || !reply.contains("state") || !engine::json::ReadWhole(reply["state"], state)) {
         RefuseLevel("unreadable level reply");
         co_return;
     }
-    if (reply["state"].get<int>() != 1 || !reply.contains("data") || !reply["data"].is_string()) {
+    if (state != 1 || !reply.contains("data") || !reply["data"].is_string()) {
         Debug::Log(reply.value("msg", std::string()));
         RefuseLevel("level refused");
         co_return;

@@ -4,6 +4,8 @@
 
 #include "platform/core/Json.h"
 
+#include <algorithm>
+
 #include <string>
 
 namespace Hall_Net {
@@ -30,6 +32,7 @@ struct Game_Level_Data {
         Field(j, "high_score", high_score);
         Field(j, "user_id", user_id);
         Field(j, "stars", stars);
+        stars = std::clamp(stars, 0, 3);  // the sums and locks trust this range
     }
 };
 

@@ -1,9 +1,13 @@
 #include "foundation/LevelDataMgr.h"
 
 #include "foundation/DataMgr.h"
+#include "tablerules/LevelTableRules.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -52,6 +56,14 @@ LevelDataMgr::LevelData ReadLevel(const CsvRow& row, bool challenge, const char*
     return data;
 }
 
+int SaturatedInt(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+tablerules::LevelRow RuleRow(const LevelDataMgr::LevelData& l) {
+    return {l.HallLevel, l.GameType, l.GameLevel, l.Cost, l.FirstPass, l.RewardList, l.BigLevel, l.SmallLevel};
+}
+
 }  // namespace
 
 void LevelDataMgr::Reset() {
@@ -92,20 +104,39 @@ void LevelDataMgr::StartLoadLevel() {
             }
         });
     }
+    CheckLoadedTables();
+}
+
+void LevelDataMgr::CheckLoadedTables() {
+    std::vector<tablerules::ChapterRow> chapters;
+    for (const BigLevelData& c : BigLevelList) chapters.push_back({c.BigLevel, c.MinLevel, c.MaxLevel, c.AllStarsReward});
+    std::vector<tablerules::LevelRow> levels;
+    for (const LevelData& l : GameLevelList) levels.push_back(RuleRow(l));
+    try {
+        tablerules::CheckChapterTables(chapters, levels);
+    } catch (const tablerules::RuleError& e) {
+        // Nothing of a refused pair stays: the hall would walk its ranges.
+        BigLevelList.clear();
+        BigStarsList.clear();
+        GameLevelList.clear();
+        throw std::invalid_argument(fmt::format("level tables refused: {}", e.what()));
+    }
 }
 
 void LevelDataMgr::SetGameLevelData(std::vector<Hall_Net::Game_Level_Data> list) {
     GameLevelDataList = std::move(list);
     BigStarsList.resize(BigLevelList.size(), 0);
     AllBigStars = 0;
+    int64_t all = 0;
     for (size_t c = 0; c < BigLevelList.size(); ++c) {
-        int sum = 0;
-        for (int level = BigLevelList[c].MinLevel; level <= BigLevelList[c].MaxLevel; ++level) {
-            if (const auto* progress = Progress(level)) sum += progress->stars;
+        int64_t sum = 0;
+        for (int64_t level = BigLevelList[c].MinLevel; level <= BigLevelList[c].MaxLevel; ++level) {
+            if (const auto* progress = Progress(static_cast<int>(level))) sum += progress->stars;
         }
-        BigStarsList[c] = sum;
-        AllBigStars += sum;
+        BigStarsList[c] = SaturatedInt(sum);
+        all += sum;
     }
+    AllBigStars = SaturatedInt(all);
 }
 
 void LevelDataMgr::SetRankLevelData(const std::vector<Hall_Net::Rank_Level_Data>& list) {

@@ -71,7 +71,9 @@ public:
 
     // ---- loading and progress
     // Each table is read at most once per process; a table's malformed row
-    // stops its load there and raises (rows before it stay loaded).
+    // stops its load there and raises (rows before it stay loaded). Chapter
+    // and level tables that break the shared table rules are refused whole
+    // (std::invalid_argument naming the rule).
     static void StartLoadLevel();
     static void SetGameLevelData(std::vector<Hall_Net::Game_Level_Data> list);
     static void SetRankLevelData(const std::vector<Hall_Net::Rank_Level_Data>& list);
@@ -105,6 +107,7 @@ public:
     static bool IsChallengeLevel(int level) { return level >= kFirstChallengeLevel; }
 
 private:
+    static void CheckLoadedTables();
     // The progress of hall level `level`, or nullptr beyond the server's list.
     static const Hall_Net::Game_Level_Data* Progress(int level);
     static const LevelData& HallLevel(int level);

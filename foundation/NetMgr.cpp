@@ -32,6 +32,10 @@ std::optional<engine::json::Json> NetMgr::CallBack::ParseEnvelope(const std::str
     return parsed;
 }
 
+void NetMgr::CallBack::LogOutOfRange(size_t bytes) {
+    engine::Log::Errorf("reply with a number past its field's range ({} bytes)", bytes);
+}
+
 bool NetMgr::CallBack::IsNoError(const std::string& data) {
     const auto res = Read<Hall_Net::Fail_And_Success>(data);
     return res && IsHaveError(*res);
@@ -59,6 +63,11 @@ bool NetMgr::CallBack::IsHaveError(const Hall_Net::Fail_And_Success& res) {
         }
     }
     return false;
+}
+
+void NetMgr::CallBack::OpenRetry(std::function<void()> retry) {
+    if (IsTips && AlertShown()) return;
+    AnimationMgr::OpenTip(nullptr, true, false, kRetryTitle, kRetryText, std::move(retry), nullptr);
 }
 
 bool NetMgr::CallBack::AlertShown() {

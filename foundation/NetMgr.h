@@ -10,6 +10,7 @@
 #include "platform/core/ProcessState.h"
 #include "platform/core/Ref.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,14 +34,25 @@ public:
         static bool IsNoError(const Hall_Net::Fail_And_Success& res);
         static bool IsHaveError(const Hall_Net::Fail_And_Success& res);
 
+        // For a reply a screen cannot go on without, refused or unreadable:
+        // a one-button alert whose button closes it and calls `retry`. Not
+        // opened over this checker's own logout alert.
+        static void OpenRetry(std::function<void()> retry);
+
         // The reply text as record `T` (a Reply<...> or the envelope alone);
-        // nullopt, logged, when it is not a JSON object with a numeric code.
+        // nullopt, logged, when it is not a JSON object with a numeric code
+        // or a number in it is past the range of its field.
         template <typename T>
         static std::optional<T> Read(const std::string& data) {
             const auto parsed = ParseEnvelope(data);
             if (!parsed) return std::nullopt;
+            const engine::json::RangeCheck range;
             T record{};
             record.ReadJson(*parsed);
+            if (range.Failed()) {
+                LogOutOfRange(data.size());
+                return std::nullopt;
+            }
             return record;
         }
 
@@ -48,6 +60,8 @@ public:
         static inline const std::string kNetworkText = "网络异常,请重新登入";
         static inline const std::string kLoginText = "登入失效,请重新登入";
         static inline const std::string kLoginScene = "Login";
+        static inline const std::string kRetryTitle = "异常错误";
+        static inline const std::string kRetryText = "尝试点击下方确认按钮重试!~如仍未恢复尝试重启APP!~";
 
         // Back to a fresh start (tests, through engine::ProcessState::ResetAll).
         static void ResetProcessState();
@@ -55,6 +69,7 @@ public:
 
     private:
         static std::optional<engine::json::Json> ParseEnvelope(const std::string& data);
+        static void LogOutOfRange(size_t bytes);
         static void OpenAlert(const std::string& text);
         static void Confirm();
         static bool AlertShown();

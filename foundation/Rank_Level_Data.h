@@ -4,6 +4,8 @@
 
 #include "platform/core/Json.h"
 
+#include <algorithm>
+
 namespace Hall_Net {
 
 struct Rank_Level_Data {
@@ -27,6 +29,7 @@ struct Rank_Level_Data {
         Field(j, "create_time", create_time);
         Field(j, "status", status);
         Field(j, "stars", stars);
+        stars = std::clamp(stars, 0, 3);  // the sums and locks trust this range
         Field(j, "high_score", high_score);
         Field(j, "health", health);
         Field(j, "tiaozhanquan", tiaozhanquan);

@@ -25,13 +25,15 @@ struct Reply : Fail_And_Success {
 };
 
 // Reads a whole reply text into a record; nullopt when the text is not a
-// JSON object.
+// JSON object or a number in it is past the range of its field.
 template <typename T>
 std::optional<T> ReadReply(const std::string& text) {
     auto parsed = engine::json::Parse(text);
     if (!parsed || !parsed->is_object()) return std::nullopt;
+    const engine::json::RangeCheck range;
     T record{};
     record.ReadJson(*parsed);
+    if (range.Failed()) return std::nullopt;
     return record;
 }
 

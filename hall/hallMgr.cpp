@@ -134,11 +134,28 @@ void hallMgr::OnRankReply(const std::string& reply) {
 
 void hallMgr::OnUserReply(const std::string& reply) {
     const auto user = NetMgr::CallBack::Read<Hall_Net::Hall_Get_User>(reply);
-    if (!user || !NetMgr::CallBack::IsNoError(*user)) return;
+    // The lobby cannot be built without the player: an unreadable reply or a
+    // refusal offers to ask again, other failures get the checker's logout
+    // alert; the cover never stays up alone.
+    if (!user) {
+        OfferUserRetry();
+        return;
+    }
+    if (!NetMgr::CallBack::IsNoError(*user)) {
+        if (user->code == 0) OfferUserRetry();
+        return;
+    }
     Hall_DataMgr::SetUserID(user->data.uid);
     createRank();
     if (auto* rank = ComponentOf<hall_rankMenu>(rankMenu)) rank->GetShareLink(user->data.id);
     initHall(user->data);
+}
+
+void hallMgr::OfferUserRetry() {
+    engine::Ref<hallMgr> self(this);
+    NetMgr::CallBack::OpenRetry([self] {
+        if (hallMgr* hall = self.TryGet()) hall->GetUserData();
+    });
 }
 
 void hallMgr::createRank() {

@@ -89,6 +89,7 @@ private:
     T* ComponentOf(const engine::Ref<engine::Node>& node) const;
     void OnRankReply(const std::string& reply);
     void OnUserReply(const std::string& reply);
+    void OfferUserRetry();
     void FillLobby(const Hall_Net::Get_User_Data& data);
     engine::Node& HallMenuNode();
 };

@@ -1,5 +1,7 @@
 #include "server/GameTables.h"
 
+#include "tablerules/LevelTableRules.h"
+
 #include <fmt/format.h>
 
 #include <fstream>
@@ -38,7 +40,22 @@ Level ReadLevel(const CsvRow& row) {
     return level;
 }
 
-bool IsGameType(int type) { return type >= 4 && type <= 7; }
+bool IsGameType(int type) { return tablerules::IsGameType(type); }
+
+std::vector<tablerules::LevelRow> RuleRows(const std::vector<Level>& levels) {
+    std::vector<tablerules::LevelRow> rows;
+    for (const Level& l : levels) {
+        rows.push_back({l.hallLevel, l.gameType, l.gameLevel, l.cost, l.firstPass, l.rewardList, l.bigLevel,
+                        l.smallLevel});
+    }
+    return rows;
+}
+
+std::vector<tablerules::ChapterRow> RuleRows(const std::vector<Chapter>& chapters) {
+    std::vector<tablerules::ChapterRow> rows;
+    for (const Chapter& c : chapters) rows.push_back({c.bigLevel, c.minLevel, c.maxLevel, c.allStarsReward});
+    return rows;
+}
 
 void Require(bool condition, const std::string& message) {
     if (!condition) throw TableError(message);
@@ -50,13 +67,6 @@ std::string ReadText(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-void CheckLevel(const Level& level, const std::string& where) {
-    Require(IsGameType(level.gameType), where + ": GameType must be 4..7");
-    Require(level.cost >= 0, where + ": Cost must not be negative");
-    for (int amount : level.firstPass) Require(amount >= 0, where + ": negative FirstPass");
-    for (int amount : level.rewardList) Require(amount >= 0, where + ": negative RewardList");
 }
 
 }  // namespace
@@ -71,30 +81,10 @@ GameTables GameTables::FromTexts(std::string_view bigLevel, std::string_view lev
                                  std::string_view rankLevel, std::string_view propTable) {
     GameTables tables;
 
-    ForEachDataRow(CsvTable::Parse(level), "Common_Level", 8, [&](const CsvRow& row) {
-        Level read = ReadLevel(row);
-        const std::string where = fmt::format("Common_Level level {}", read.hallLevel);
-        Require(read.hallLevel == static_cast<int>(tables.levels_.size()) + 1,
-                where + ": HallLevel must equal the row order");
-        Require(read.hallLevel < kFirstChallengeId, where + ": too many chapter levels");
-        Require(read.gameLevel >= 1 && read.gameLevel <= 9999, where + ": GameLevel must be 1..9999");
-        CheckLevel(read, where);
-        tables.levels_.push_back(read);
-    });
-    Require(!tables.levels_.empty(), "Common_Level holds no level");
-
-    ForEachDataRow(CsvTable::Parse(rankLevel), "Common_RankLevel", 8, [&](const CsvRow& row) {
-        Level read = ReadLevel(row);
-        const std::string where = fmt::format("Common_RankLevel level {}", read.hallLevel);
-        // "Next" is id + 1 on the client, so the ids run on without gaps.
-        Require(read.hallLevel == kFirstChallengeLevel + static_cast<int>(tables.challenges_.size()),
-                where + ": challenge ids must run 3001, 3002, ... in order");
-        Require(read.gameLevel > 10000, where + ": GameLevel must be above 10000");
-        CheckLevel(read, where);
-        tables.challenges_.push_back(read);
-    });
-    Require(!tables.challenges_.empty(), "Common_RankLevel must hold level 3001");
-
+    ForEachDataRow(CsvTable::Parse(level), "Common_Level", 8,
+                   [&](const CsvRow& row) { tables.levels_.push_back(ReadLevel(row)); });
+    ForEachDataRow(CsvTable::Parse(rankLevel), "Common_RankLevel", 8,
+                   [&](const CsvRow& row) { tables.challenges_.push_back(ReadLevel(row)); });
     ForEachDataRow(CsvTable::Parse(bigLevel), "Common_BigLevel", 9, [&](const CsvRow& row) {
         Chapter c;
         c.bigLevel = ParseIntCell(row[0]);
@@ -106,25 +96,13 @@ GameTables GameTables::FromTexts(std::string_view bigLevel, std::string_view lev
         c.allPage = ParseIntCell(row[6]);
         c.allStars = ParseIntCell(row[7]);
         c.allStarsReward = ParseRewardCell(row[8]);
-        const std::string where = fmt::format("Common_BigLevel chapter {}", c.bigLevel);
-        Require(c.bigLevel == static_cast<int>(tables.chapters_.size()) + 1,
-                where + ": BigLevel must equal the row order");
-        const int expectedMin = tables.chapters_.empty() ? 1 : tables.chapters_.back().maxLevel + 1;
-        Require(c.minLevel == expectedMin, where + ": chapters must follow each other from level 1");
-        Require(c.maxLevel >= c.minLevel, where + ": MaxLevel below MinLevel");
-        Require(c.maxLevel <= static_cast<int>(tables.levels_.size()),
-                where + ": MaxLevel beyond the last level");
-        for (int amount : c.allStarsReward) Require(amount >= 0, where + ": negative AllStarsReward");
         tables.chapters_.push_back(c);
     });
-    Require(!tables.chapters_.empty(), "Common_BigLevel holds no chapter");
-    Require(tables.chapters_.back().maxLevel == static_cast<int>(tables.levels_.size()),
-            "Common_BigLevel: the chapters must cover every level");
-    for (const Level& l : tables.levels_) {
-        const Chapter* c = tables.FindChapter(l.bigLevel);
-        Require(c != nullptr && l.hallLevel == c->minLevel + l.smallLevel - 1,
-                fmt::format("Common_Level level {}: BigLevel and SmallLevel disagree with the chapters",
-                            l.hallLevel));
+    // The client checks the same rules when it loads the same tables.
+    try {
+        tablerules::CheckTables(RuleRows(tables.chapters_), RuleRows(tables.levels_), RuleRows(tables.challenges_));
+    } catch (const tablerules::RuleError& e) {
+        throw TableError(e.what());
     }
 
     std::set<int> ids;

@@ -4,6 +4,7 @@
 // throws TableError, so the server refuses to start on a table it cannot use.
 
 #include "server/CsvTable.h"
+#include "tablerules/LevelTableRules.h"
 
 #include <filesystem>
 #include <map>
@@ -19,8 +20,8 @@ public:
 };
 
 // Any level id from here on is a challenge level.
-constexpr int kFirstChallengeId = 3000;
-constexpr int kFirstChallengeLevel = 3001;
+constexpr int kFirstChallengeId = tablerules::kFirstChallengeId;
+constexpr int kFirstChallengeLevel = tablerules::kFirstChallengeLevel;
 constexpr const char* kCouponKey = "tiaozhanquan";
 
 struct Chapter {

@@ -1,6 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
 #include "platform/assets/Resources.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UiJson.h"
 
@@ -34,6 +35,14 @@ float Number(const Json& obj, const char* key, float fallback) {
     if (it == obj.end() || it->is_null()) return fallback;
     if (!it->is_number()) Fail(fmt::format("\"{}\" must be a number", key));
     return it->get<float>();
+}
+
+// Saturates a value past the int range (a plain cast of it is undefined).
+int WholeNumber(const Json& obj, const char* key, int fallback) {
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return fallback;
+    if (!it->is_number()) Fail(fmt::format("\"{}\" must be a number", key));
+    return engine::json::SaturatingInt(*it, fmt::format("animator controller \"{}\"", key));
 }
 
 bool Flag(const Json& obj, const char* key, bool fallback) {
@@ -143,7 +152,7 @@ AnimationEvent ReadEvent(const Json& j) {
     e.time = Number(j, "time", 0.0f);
     e.method = String(j, "method");
     if (e.method.empty()) Fail("an event needs a method");
-    e.intArgument = static_cast<int>(Number(j, "int", 0.0f));
+    e.intArgument = WholeNumber(j, "int", 0);
     e.floatArgument = Number(j, "float", 0.0f);
     e.stringArgument = String(j, "string");
     return e;
@@ -160,7 +169,7 @@ AnimatorParameter ReadParameter(const Json& j) {
         p.defaultBool = Flag(j, "default", false);
     } else if (type == "int") {
         p.type = ParameterType::Int;
-        p.defaultInt = static_cast<int>(Number(j, "default", 0.0f));
+        p.defaultInt = WholeNumber(j, "default", 0);
     } else if (type == "trigger") {
         p.type = ParameterType::Trigger;
     } else {
@@ -262,7 +271,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Read(const Json& d
                     for (const auto& [op, kind] : ops) {
                         if (!w.contains(op)) continue;
                         cond.kind = kind;
-                        cond.value = static_cast<int>(Number(w, op, 0.0f));
+                        cond.value = WholeNumber(w, op, 0);
                         found = true;
                     }
                     if (!found) Fail(fmt::format("condition on \"{}\" needs equals, notEquals, greater or less", name));

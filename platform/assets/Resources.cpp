@@ -1,6 +1,7 @@
 #include "platform/assets/Resources.h"
 
 #include "platform/core/FileBytes.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -126,11 +127,12 @@ std::shared_ptr<const nlohmann::json> Resources::LoadTemplate(std::string_view p
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
     std::shared_ptr<const nlohmann::json> loaded;
     if (auto text = LoadBytes(path, {".json"})) {
-        auto parsed = nlohmann::json::parse(*text, nullptr, false);
-        if (parsed.is_discarded() || !parsed.is_object()) {
+        // Parsing caps the nesting, which also bounds the builder's recursion.
+        auto parsed = json::Parse(*text);
+        if (!parsed || !parsed->is_object()) {
             Log::Errorf("template \"{}\" is not a valid JSON node tree", path);
         } else {
-            loaded = std::make_shared<const nlohmann::json>(std::move(parsed));
+            loaded = std::make_shared<const nlohmann::json>(std::move(*parsed));
         }
     }
     if (loaded) templates_.emplace(std::string(path), loaded);

@@ -1,6 +1,7 @@
 #include "platform/assets/SpriteAtlas.h"
 
 #include "platform/assets/Resources.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
 
@@ -15,7 +16,7 @@ constexpr std::string_view kAtlasSeparator = "#";
 bool ReadInt(const nlohmann::json& entry, const char* key, int& out) {
     auto it = entry.find(key);
     if (it == entry.end() || !it->is_number()) return false;
-    out = static_cast<int>(it->get<double>());
+    out = json::SaturatingInt(*it, std::string("sprite atlas ") + key);
     return true;
 }
 
@@ -65,12 +66,12 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath) {
         Log::Errorf("sprite atlas {}: the picture cannot be decoded", resourcePath);
         return nullptr;
     }
-    const auto list = nlohmann::json::parse(*listText, nullptr, false);
-    if (list.is_discarded() || !list.is_array()) {
+    const auto list = json::Parse(*listText);
+    if (!list || !list->is_array()) {
         Log::Errorf("sprite atlas {}: the sprite list is not a JSON array", resourcePath);
         return nullptr;
     }
-    return FromList(std::string(resourcePath), std::move(texture), list);
+    return FromList(std::string(resourcePath), std::move(texture), *list);
 }
 
 std::shared_ptr<const Sprite> SpriteAtlas::Find(std::string_view name) const {

@@ -1,5 +1,6 @@
 #include "platform/bridge/BridgeCallback.h"
 
+#include "platform/core/Json.h"
 #include "platform/core/World.h"
 
 #include <nlohmann/json.hpp>
@@ -15,8 +16,9 @@ std::string CallbackJson(const BridgeCallback& callback) {
 }
 
 std::optional<BridgeCallback> ParseCallback(const std::string& json) {
-    auto j = nlohmann::json::parse(json, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    const auto parsed = engine::json::Parse(json);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const auto& j = *parsed;
     BridgeCallback out;
     if (auto it = j.find("FuncName"); it != j.end() && it->is_string()) out.funcName = it->get<std::string>();
     if (auto it = j.find("result"); it != j.end() && it->is_boolean()) out.result = it->get<bool>();

@@ -3,6 +3,7 @@
 #include "platform/bridge/BridgeDispatcher.h"
 #include "platform/bridge/DesktopUser.h"
 #include "platform/core/Guard.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Files.h"
@@ -118,8 +119,8 @@ void TapTapSdk::Record(TapTapAnalyticsRecord record) {
     if (record.kind == "track") {
         line["event"] = record.event;
         // Kept as an object in its own key order when it is JSON, else as text.
-        auto parsed = nlohmann::ordered_json::parse(record.properties, nullptr, false);
-        line["properties"] = parsed.is_discarded() ? nlohmann::ordered_json(record.properties) : parsed;
+        auto parsed = json::ParseOrdered(record.properties);
+        line["properties"] = parsed ? std::move(*parsed) : nlohmann::ordered_json(record.properties);
     }
     if (!AppendLine(kAnalyticsFile, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) {
         Log::Warning("TapTap analytics: could not write the analytics log");

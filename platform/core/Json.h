@@ -19,8 +19,38 @@ namespace engine::json {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
-// nullopt when `text` is not JSON at all (never throws).
+// Deeper nesting than this is refused: writing or walking such a value back
+// recurses once per level and would overflow the stack.
+inline constexpr int kMaxDepth = 128;
+
+// False when arrays and objects in `text` nest deeper than `maxDepth`
+// (brackets inside strings do not count).
+bool WithinDepth(std::string_view text, int maxDepth = kMaxDepth);
+
+// nullopt when `text` is not JSON at all or nests deeper than kMaxDepth
+// (never throws). Every text from outside the program is read through these.
 std::optional<Json> Parse(std::string_view text);
+std::optional<OrderedJson> ParseOrdered(std::string_view text);
+
+// Counts the fields that held a number outside the range of the type they
+// are read into, from its construction on: a reply carrying one is malformed
+// rather than read as a default or a wrapped value.
+class RangeCheck {
+public:
+    RangeCheck();
+    bool Failed() const;
+
+private:
+    unsigned long start_;
+};
+
+// A JSON integer (no float, no text) that fits `out`; false otherwise.
+bool ReadWhole(const Json& v, int& out);
+
+// A number from a file as an int: NaN reads as 0 and values past the int
+// range saturate, with a log line naming `what`.
+int SaturatingInt(double value, std::string_view what);
+int SaturatingInt(const Json& v, std::string_view what);
 
 // Conversions that accept both numbers and numeric strings. They return
 // false (leaving `out` alone) when the value cannot be read as asked.

@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Guard.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -414,7 +415,7 @@ Node& World::BuildTree(const nlohmann::json& tree, Node* parent) {
     }
     node.activeSelf_ = ReadField(tree, "active", true);
     node.tag_ = ReadField(tree, "tag", std::string());
-    if (auto it = tree.find("layer"); it != tree.end() && it->is_number_integer()) node.SetLayer(it->get<int>());
+    if (auto it = tree.find("layer"); it != tree.end() && it->is_number_integer()) node.SetLayer(json::SaturatingInt(*it, "layer"));
     if (auto it = tree.find("position"); it != tree.end()) node.localPosition_ = ReadVec3(*it, {});
     if (auto it = tree.find("scale"); it != tree.end()) node.localScale_ = ReadVec3(*it, {1, 1, 1});
     if (auto it = tree.find("rotation"); it != tree.end() && it->is_number()) node.localRotation_ = it->get<float>();

@@ -1,5 +1,6 @@
 #include "platform/physics/Physics2DSettings.h"
 
+#include "platform/core/Json.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsJson.h"
 #include "platform/physics/PhysicsWorld2D.h"
@@ -23,7 +24,8 @@ void Physics2DSettings::Load(const nlohmann::json& fields) {
     ignoredLayerPairs_.clear();
     for (const auto& pair : *it) {
         if (pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() && pair[1].is_number_integer()) {
-            ignoredLayerPairs_.emplace_back(pair[0].get<int>(), pair[1].get<int>());
+            ignoredLayerPairs_.emplace_back(engine::json::SaturatingInt(pair[0], "ignored layer"),
+                                            engine::json::SaturatingInt(pair[1], "ignored layer"));
         }
     }
 }

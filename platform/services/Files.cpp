@@ -48,6 +48,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 void SetDataDir(const fs::path& dir) { g_dataDir = dir; }
+
+bool PrepareDataDir() {
+    if (!MakeOwnerDir(g_dataDir)) return false;
+    // A folder made by an older build, or by hand, may be open to others.
+    if (::chmod(g_dataDir.c_str(), 0700) != 0) Log::Warningf("cannot make {} owner-only", g_dataDir.string());
+    return true;
+}
 const fs::path& DataDir() { return g_dataDir; }
 void SetAlbumDir(const fs::path& dir) { g_albumDir = dir; }
 const fs::path& AlbumDir() { return g_albumDir; }

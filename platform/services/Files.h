@@ -11,6 +11,9 @@
 namespace engine::Files {
 
 void SetDataDir(const std::filesystem::path& dir);
+// Creates the data folder if missing and makes it owner-only (0700) either
+// way: it holds login tokens. False when it is not a folder afterwards.
+bool PrepareDataDir();
 const std::filesystem::path& DataDir();
 void SetAlbumDir(const std::filesystem::path& dir);
 const std::filesystem::path& AlbumDir();

@@ -1,5 +1,6 @@
 #include "platform/services/Prefs.h"
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/services/Files.h"
 
@@ -42,14 +43,16 @@ void Open(const fs::path& file) {
     s.values = nlohmann::json::object();
     s.open = true;
     std::error_code ec;
+    // A write cut off by a kill leaves its temp file; the real file is whole.
+    if (fs::remove(file.string() + ".tmp", ec)) Log::Warningf("removed the unfinished write {}.tmp", file.string());
     if (!fs::exists(file, ec)) return;
     auto text = Files::ReadFile(file);
-    auto parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!text || parsed.is_discarded() || !parsed.is_object()) {
+    auto parsed = text ? json::Parse(*text) : std::nullopt;
+    if (!parsed || !parsed->is_object()) {
         KeepAside(file);
         return;
     }
-    s.values = std::move(parsed);
+    s.values = std::move(*parsed);
 }
 
 void EnsureOpen() {
@@ -60,7 +63,9 @@ int GetInt(const std::string& key, int fallback) {
     EnsureOpen();
     auto& v = TheStore().values;
     auto it = v.find(key);
-    return it != v.end() && it->is_number_integer() ? it->get<int>() : fallback;
+    int out = fallback;
+    // A number past the int range gives the default rather than a wrapped value.
+    return it != v.end() && json::ReadWhole(*it, out) ? out : fallback;
 }
 
 float GetFloat(const std::string& key, float fallback) {

@@ -1,5 +1,6 @@
 #include "platform/services/Settings.h"
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
 #include "platform/services/Files.h"
@@ -75,12 +76,12 @@ bool Load(const std::filesystem::path& file) {
         Log::Warningf("settings file {} not found; using defaults", file.string());
         return false;
     }
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    auto parsed = json::Parse(*text);
+    if (!parsed || !parsed->is_object()) {
         Log::Errorf("settings file {} is not a JSON object; using defaults", file.string());
         return false;
     }
-    Current().merge_patch(parsed);
+    Current().merge_patch(*parsed);
     return true;
 }
 
@@ -99,7 +100,7 @@ std::string String(const std::string& pointer, const std::string& fallback) {
 
 int Int(const std::string& pointer, int fallback) {
     const auto* v = At(pointer);
-    return v && v->is_number() ? v->get<int>() : fallback;
+    return v && v->is_number() ? json::SaturatingInt(*v, "setting " + pointer) : fallback;
 }
 
 double Number(const std::string& pointer, double fallback) {

@@ -1,5 +1,9 @@
 #include "platform/ui/UiJson.h"
 
+#include "platform/core/Json.h"
+
+#include <fmt/format.h>
+
 #include <string>
 
 namespace engine::ui::json {
@@ -65,7 +69,7 @@ float ReadFloat(const nlohmann::json& fields, std::string_view key, float fallba
 
 int ReadInt(const nlohmann::json& fields, std::string_view key, int fallback) {
     const nlohmann::json* v = FindField(fields, key);
-    return v && v->is_number() ? static_cast<int>(v->get<double>()) : fallback;
+    return v && v->is_number() ? engine::json::SaturatingInt(*v, fmt::format("template field \"{}\"", key)) : fallback;
 }
 
 bool ReadBool(const nlohmann::json& fields, std::string_view key, bool fallback) {

@@ -26,6 +26,8 @@ namespace {
 
 constexpr const char* kWeChat = "*/BG/showLayout/Button_wechat";
 constexpr const char* kTick = "*/loginPage/BG/agreement/rightbox";
+constexpr const char* kLoginNetworkToast = "网络异常,登录失败,请稍后重试!~";
+constexpr const char* kWeChatFailToast = "微信登录失败,请稍后重试!~";
 constexpr const char* kVersionOk = R"({"code":1,"msg":"","data":{"updated":false,"apk_url":""}})";
 
 // The login scene as the app loads it, with the game server and WeChat's
@@ -138,6 +140,8 @@ TEST_F(LoginScene, VersionFailuresOfferARetryOfTheSameRequest) {
         {"code -200", 200, R"({"code":-200,"msg":"x"})", "网络错误"},
         {"server error", 500, "", "网络错误"},
         {"not JSON", 200, "<html>", "网络错误"},
+        // Read as 1 once, when the code was cut to 32 bits.
+        {"code 2^32 + 1", 200, R"({"code":4294967297,"msg":"","data":{"updated":false,"apk_url":""}})", "网络错误"},
     };
     for (const Case& c : cases) {
         Open();
@@ -308,6 +312,48 @@ TEST_F(LoginScene, WeChatLoginRunsCodeTokenUserInfoAndCommonLoginToTheRealNameFo
     EXPECT_FALSE(Logged("AT-9"));
 }
 
+TEST_F(LoginScene, AFailedWeChatTokenOrUserInfoToastsAndSendsNoLogin) {
+    struct Case {
+        const char* what;
+        int tokenStatus;
+        std::string token;
+        int infoStatus;  // 0: the token step fails, no user-info request
+        std::string info;
+    };
+    const std::string goodToken =
+        R"({"access_token":"AT-9","expires_in":7200,"refresh_token":"RT-9","openid":"o_9","scope":"s","unionid":"u_9"})";
+    const Case cases[] = {
+        {"token 500", 500, "", 0, ""},
+        {"token not JSON", 200, "<html>busy</html>", 0, ""},
+        {"token error code", 200, R"({"errcode":40029,"errmsg":"invalid code"})", 0, ""},
+        {"token errcode 2^32", 200, R"({"openid":"o","unionid":"u","errcode":4294967296,"errmsg":"x"})", 0, ""},
+        {"user info 500", 200, goodToken, 500, ""},
+        {"user info not JSON", 200, goodToken, 200, "<html>"},
+        {"user info truncated", 200, goodToken, 200, R"({"openid":"o_9","nick)"},
+    };
+    OpenPastVersionCheck();
+    TickAndAgree();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t asked = wechat->Requests().size();
+        const size_t toasts = Toasts().size();
+        ASSERT_TRUE(ui.Tap(kWeChat));
+        hw.Frames(3);
+        ASSERT_EQ(wechat->Requests().size(), asked + 1);
+        wechat->Answer(asked, c.tokenStatus, c.token);
+        hw.Frames(3);
+        if (c.infoStatus != 0) {
+            ASSERT_EQ(wechat->Requests().size(), asked + 2);
+            wechat->Answer(asked + 1, c.infoStatus, c.info);
+            hw.Frames(3);
+        }
+        ASSERT_EQ(Toasts().size(), toasts + 1);
+        EXPECT_EQ(Toasts().back(), kWeChatFailToast);
+        EXPECT_EQ(Sent("/app/app/common_login"), 0u);
+        EXPECT_EQ(Scene(), "Login");
+    }
+}
+
 TEST_F(LoginScene, ARegistrationIsReportedAsSuch) {
     OpenPastVersionCheck();
     Quon::Kesh::Events::IOSLogin::IOSLoginCallBackEvent.Emit(std::string("apple-1"), std::string("Ann"));
@@ -321,6 +367,7 @@ TEST_F(LoginScene, AFailedLoginShowsTheServersTextAndStoresNothing) {
     struct Case {
         std::string reply;
         std::string toast;
+        int status = 200;
     };
     const Case cases[] = {
         {R"({"code":1,"msg":"没有令牌","data":{"auth":"","uid":"9"}})", "没有令牌"},
@@ -328,13 +375,19 @@ TEST_F(LoginScene, AFailedLoginShowsTheServersTextAndStoresNothing) {
         // The server's text even when it has none.
         {R"({"code":0,"msg":""})", ""},
         {R"({"code":0})", ""},
-        {R"({"code":1,"data":{"auth":["T"]}})", "网络错误导致异常,点击下方确认按钮重试!~"},
+        // Unreadable or no reply at all: the network text, never the transport's
+        // own words nor a button a toast does not have.
+        {R"({"code":1,"data":{"auth":["T"]}})", kLoginNetworkToast, 200},
+        {"<html>502 Bad Gateway</html>", kLoginNetworkToast, 200},
+        {R"({"code":1,"msg":"","data":{"auth":"T","uid")", kLoginNetworkToast, 200},
+        {R"({"code":4294967297,"msg":"","data":{"auth":"T","uid":"9"}})", kLoginNetworkToast, 200},
+        {"Internal Server Error", kLoginNetworkToast, 500},
     };
     OpenPastVersionCheck();
     for (const Case& c : cases) {
         const size_t before = Toasts().size();
         Quon::Kesh::Events::IOSLogin::IOSLoginCallBackEvent.Emit(std::string("apple-1"), std::string("Ann"));
-        Answer("/app/app/common_login", c.reply);
+        Answer("/app/app/common_login", c.reply, c.status);
         ASSERT_EQ(Toasts().size(), before + 1) << c.reply;
         EXPECT_EQ(Toasts().back(), c.toast) << c.reply;
         EXPECT_TRUE(Net::Public::GetAuth().empty()) << c.reply;

@@ -160,6 +160,8 @@ TEST_F(WeChatBridge, OnlyACompleteErrorFreeTokenReplyLogsIn) {
         {"empty unionid", 200, R"({"access_token":"a","openid":"o","unionid":""})", false},
         {"missing openid", 200, R"({"access_token":"a","unionid":"u"})", false},
         {"mistyped field", 200, R"({"openid":"o","unionid":"u","errcode":"0"})", false},
+        // Read as 0 once, when the code was cut to 32 bits.
+        {"errcode 2^32", 200, R"({"access_token":"a","openid":"o","unionid":"u","errcode":4294967296})", false},
         {"not JSON", 200, "<html>busy</html>", false},
         {"one character", 200, "{", false},
         {"server error", 500, kGoodToken, false},

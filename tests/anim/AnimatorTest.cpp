@@ -355,6 +355,22 @@ INSTANTIATE_TEST_SUITE_P(
                       "needs equals"},
         BadController{R"({"states": [{"name": "A"}], "transitions": [{"to": "A"}]})", "needs a condition"}));
 
+TEST_F(AnimatorTest, IntsPastTheRangeSaturateInsteadOfAnUndefinedCast) {
+    anim::Animator& a = Animated(R"({
+        "parameters": [{"name": "big", "type": "int", "default": 1e300},
+                       {"name": "small", "type": "int", "default": -18446744073709551615}],
+        "states": [{"name": "A", "length": 1, "loop": true, "events": [{"time": 0, "method": "mark", "int": 4294967296}]},
+                   {"name": "B", "length": 1, "loop": true}],
+        "transitions": [{"to": "B", "when": [{"parameter": "big", "greater": 1e20}]}]})");
+    EXPECT_EQ(a.GetInteger("big"), 2147483647);
+    EXPECT_EQ(a.GetInteger("small"), -2147483647 - 1);
+    hw.Frames(1);
+    ASSERT_FALSE(log->entries.empty());
+    EXPECT_EQ(log->entries[0].number, 2147483647);
+    EXPECT_EQ(a.CurrentState(), "A") << "greater than the saturated limit never holds";
+    EXPECT_TRUE(hw.Log().Contains("animator controller \"default\""));
+}
+
 TEST_F(AnimatorTest, MissingOrBrokenControllerLeavesTheAnimatorIdle) {
     const fs::path root = ResourceRoot();
     std::ofstream(root / "broken.json") << "{ not json";

@@ -92,6 +92,23 @@ TEST_F(AppRun, StartsAtLoginOrAtTheSceneAskedFor) {
     }
 }
 
+TEST_F(AppRun, TheDataFolderIsOwnerOnlyAndAnUnfinishedPrefsWriteIsDropped) {
+    // A folder left open by an older build, with a temp file from a killed write.
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    ::chmod(data.c_str(), 0755);
+    std::ofstream(data / "prefs.json") << R"({"Music":1})";
+    std::ofstream(data / "prefs.json.tmp") << R"({"Mus)";
+    const auto [status, output] = Kesh({"--script", WriteScript("quit\n").string()});
+    EXPECT_EQ(status, 0) << output;
+    struct stat st {};
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(fs::exists(data / "prefs.json.tmp"));
+    std::ifstream prefs(data / "prefs.json");
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(prefs), {}).find("\"Music\""), std::string::npos);
+}
+
 TEST_F(AppRun, AScriptThatCannotBeReadSaysWhyAndFails) {
     struct Case {
         fs::path script;

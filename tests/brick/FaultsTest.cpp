@@ -7,6 +7,7 @@
 #include "brick/Ball.h"
 #include "brick/Brick.h"
 #include "brick/Config.h"
+#include "brick/Game.h"
 #include "brick/GameStateNotice.h"
 #include "brick/LevelService.h"
 #include "brick/Playing.h"
@@ -188,4 +189,33 @@ TEST_F(OnlineLevels, ARefusalOrAnUnreadableReplyReturnsToTheLobby) {
     EXPECT_THAT(Toasts(), Contains(Playing::kBadLevel));
     hw_.Seconds(2.0f);
     EXPECT_EQ(hw_.World().ActiveScene(), "Hall");
+}
+
+TEST_F(OnlineLevels, AStatePastTheIntRangeIsNoSuccess) {
+    engine::Settings::Set("/brick/level_service_url", "https://levels.example.com/api/get_level");
+    Restart();
+    ASSERT_EQ(levels_->Requests().size(), 1u);
+    // 2^32 + 1 once read as 1 and the level was played.
+    const std::string data = nlohmann::json(LevelJson({{1, 1}})).dump();
+    levels_->Answer(0, 200, R"({"state":4294967297,"data":)" + nlohmann::json(data).dump() + R"(,"msg":""})");
+    hw_.Frames(2);
+    EXPECT_EQ(BricksLeft(), 0);
+    EXPECT_THAT(Toasts(), Contains(Playing::kBadLevel));
+}
+
+TEST(BrickReplies, AnEnvelopeCodePastTheIntRangeOrNestedPastTheCapIsNoEnvelope) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        int code;
+    };
+    const Case cases[] = {
+        {"success", R"({"code":1,"msg":""})", 1},
+        {"expired", R"({"code":-1,"msg":"x"})", -1},
+        {"2^32 + 1, once read as 1", R"({"code":4294967297,"msg":""})", -200},
+        {"2^64 - 1, once read as -1", R"({"code":18446744073709551615,"msg":""})", -200},
+        {"nested 100,000 deep", R"({"code":1,"msg":)" + std::string(100000, '[') + std::string(100000, ']') + "}", -200},
+        {"not JSON", "<html>502</html>", -200},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Game::ReplyCode(c.reply), c.code) << c.what;
 }

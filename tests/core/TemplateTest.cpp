@@ -1,5 +1,9 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/services/Settings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiComponents.h"
 
 #include "tests/support/HeadlessWorld.h"
 
@@ -129,4 +133,44 @@ TEST(Templates, FieldsOfTheWrongTypeKeepTheirDefaultsAndTheTreeIsStillBuilt) {
     EXPECT_EQ(menu.LocalScale(), engine::Vec3(1, 1, 1));
     EXPECT_EQ(menu.ChildCount(), 3u);
     EXPECT_NE(menu.Find("BG"), nullptr);
+}
+
+TEST(Templates, DamagedTemplatesAreRefusedOrReadWithinRange) {
+    HeadlessWorld hw;
+    engine::ui::RegisterComponents();
+    const auto root = hw.DataDir() / "res";
+    // 30,000 levels once overflowed the builder's stack.
+    std::string deep;
+    for (int i = 0; i < 30000; ++i) deep += R"({"name":"n","children":[)";
+    deep += R"({"name":"leaf"})";
+    for (int i = 0; i < 30000; ++i) deep += "]}";
+    WriteFile(root / "Pub_UI/Deep.json", deep);
+    WriteFile(root / "Pub_UI/Huge.json", R"({"name": "Huge", "layer": 4294967299, "components": [{"type": "Canvas", "sortOrder": 1e300}],
+        "children": [{"name": "label", "components": [{"type": "Text", "fontSize": 4294967296}]}]})");
+    auto& res = engine::Resources::Get();
+    res.ClearRoots();
+    res.AddRoot(root);
+    Node& canvas = hw.World().CreateRoot("Canvas");
+    EXPECT_EQ(engine::InstantiateTemplate(hw.World(), "Pub_UI/Deep", &canvas), nullptr);
+    EXPECT_TRUE(hw.Log().Contains("nested deeper than 128"));
+
+    Node* huge = engine::InstantiateTemplate(hw.World(), "Pub_UI/Huge", &canvas);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->GetComponent<engine::ui::Canvas>()->SortOrder(), 2147483647);
+    EXPECT_EQ(huge->Layer(), 0) << "2^32 + 3 is no layer 3";
+    EXPECT_EQ(huge->Find("label")->GetComponent<engine::ui::Text>()->FontSize(), 2147483647);
+    EXPECT_TRUE(hw.Log().Contains("template field \"fontSize\": 4294967296 is past the int range, saturated"));
+}
+
+TEST(Settings, AnIntSettingPastTheRangeSaturatesAndADeepFileIsRefused) {
+    HeadlessWorld hw;
+    engine::Settings::Set("/test/big", 1e30);
+    engine::Settings::Set("/test/small", -1e30);
+    EXPECT_EQ(engine::Settings::Int("/test/big", 5), 2147483647);
+    EXPECT_EQ(engine::Settings::Int("/test/small", 5), -2147483647 - 1);
+
+    const auto file = hw.DataDir() / "settings.json";
+    WriteFile(file, R"({"server": {"release_url": )" + std::string(200, '[') + std::string(200, ']') + "}}");
+    EXPECT_FALSE(engine::Settings::Load(file));
+    EXPECT_TRUE(hw.Log().Contains("not a JSON object; using defaults"));
 }

@@ -117,6 +117,51 @@ TEST_F(LevelDataMgrTest, MalformedRowsStopTheLoadThere) {
     }
 }
 
+TEST_F(LevelDataMgrTest, ChapterTablesBreakingTheSharedRulesAreRefusedWhole) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> chapters;
+        std::string lastLevel;  // replaces hall level 15's row when set
+        const char* complaint;
+    };
+    const std::string fifteen = "15,4,15,1,,,2,5";
+    const Case cases[] = {
+        // Once walked 2^31 levels at every hall start.
+        {"MaxLevel at the int limit", {"1,1,10,A,0,i,1,30,", "2,11,2147483647,B,0,i,1,15,"}, fifteen,
+         "MaxLevel beyond the last level"},
+        {"a gap between chapters", {"1,1,10,A,0,i,1,30,", "2,12,15,B,0,i,1,15,"}, fifteen, "follow each other"},
+        {"a level left out", {"1,1,10,A,0,i,1,30,", "2,11,14,B,0,i,1,15,"}, fifteen, "cover every level"},
+        {"MaxLevel below MinLevel", {"1,1,10,A,0,i,1,30,", "2,11,9,B,0,i,1,15,"}, fifteen, "below MinLevel"},
+        {"SmallLevel at the int limit", {"1,1,10,A,0,i,1,30,", "2,11,15,B,0,i,1,15,"}, "15,4,15,1,,,2,2147483647",
+         "disagree with the chapters"},
+        {"an unknown chapter", {"1,1,10,A,0,i,1,30,", "2,11,15,B,0,i,1,15,"}, "15,4,15,1,,,3,5",
+         "disagree with the chapters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelDataMgr::Reset();
+        WriteGoodTables();
+        WriteTable("Common_BigLevel", c.chapters);
+        std::vector<std::string> levels;
+        for (int level = 1; level <= 14; ++level) {
+            levels.push_back(std::to_string(level) + ",4,1,1,,," + (level <= 10 ? "1," + std::to_string(level)
+                                                                                 : "2," + std::to_string(level - 10)));
+        }
+        levels.push_back(c.lastLevel);
+        WriteTable("Common_Level", levels);
+        try {
+            LevelDataMgr::StartLoadLevel();
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.complaint), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(LevelDataMgr::GetBigLevelNum(), 0) << "nothing of a refused table stays";
+        EXPECT_TRUE(LevelDataMgr::GameLevelList.empty());
+        LevelDataMgr::SetGameLevelData(Progress(15, 15));
+        EXPECT_EQ(LevelDataMgr::GetAllBigLevelStars(), 0);
+    }
+}
+
 TEST_F(LevelDataMgrTest, SetGameLevelDataCountsStarsPerChapter) {
     LevelDataMgr::SetGameLevelData(Progress(15, 12));
     EXPECT_EQ(LevelDataMgr::GetBigLevelStars(1), 30);

@@ -141,6 +141,10 @@ TEST(GameTablesLoad, RefusesTablesItCannotUse) {
         {"chapter misses a level", kHead + "1,1,1,岛,0,img,1,3,1~1\r\n", kLevels, kRank, kProps},
         {"chapter not from 1", kHead + "1,2,2,岛,0,img,1,3,1~1\r\n", kLevels, kRank, kProps},
         {"SmallLevel disagrees", kBig, kHead + "1,4,1,1,,,1,1\r\n2,5,1,1,,,1,3\r\n", kRank, kProps},
+        // MinLevel + SmallLevel - 1 once overflowed int.
+        {"SmallLevel at the int limit", kHead + "1,1,1,岛,0,img,1,3,1~1\r\n2,2,2,岛,0,img,1,3,1~1\r\n",
+         kHead + "1,4,1,1,,,1,1\r\n2,5,1,1,,,2,2147483647\r\n", kRank, kProps},
+        {"MaxLevel at the int limit", kHead + "1,1,2147483647,岛,0,img,1,6,1~100\r\n", kLevels, kRank, kProps},
         {"prop id repeated", kBig, kLevels, kRank, kProps + "1001,4,步,说明,0,img,\r\n"},
         {"prop row of 6 cells", kBig, kLevels, kRank, kHead + "1001,4,步,说明,0,img\r\n3,0,券,说明,0,img,tiaozhanquan\r\n"},
         {"no coupon row", kBig, kLevels, kRank, kHead + "1001,4,步,说明,0,img,\r\n"},
