@@ -11,6 +11,7 @@
 #include "brick/SoundsHandle.h"
 #include "foundation/Net.h"
 #include "foundation/Notice.h"
+#include "platform/core/Json.h"
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
@@ -43,7 +44,7 @@ std::string Field(const nlohmann::json& j, const char* key) {
 }
 
 nlohmann::json Data(const std::string& reply) {
-    const nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
+    const nlohmann::json j = engine::json::Parse(reply).value_or(nlohmann::json());
     return j.is_object() && j.contains("data") ? j["data"] : nlohmann::json();
 }
 

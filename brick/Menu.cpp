@@ -15,6 +15,7 @@
 #include "foundation/LevelDataMgr.h"
 #include "foundation/Net.h"
 #include "platform/core/Guard.h"
+#include "platform/core/Json.h"
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
@@ -353,8 +354,8 @@ void Menu::GetFHNum(engine::ui::Text* label) {
         }
         std::string number = "NaN";
         if (code == 1) {
-            const nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
-            const nlohmann::json n = j.value("/data/number"_json_pointer, nlohmann::json());
+            const nlohmann::json j = engine::json::Parse(reply).value_or(nlohmann::json());
+            const nlohmann::json n = j.is_object() ? j.value("/data/number"_json_pointer, nlohmann::json()) : nlohmann::json();
             number = n.is_string() ? n.get<std::string>() : n.is_number() ? n.dump() : "NaN";
         } else {
             Game::Toast(msg);
