@@ -7,6 +7,7 @@
 // later copy removes its own object as it is created.
 
 #include "platform/core/Component.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Ref.h"
 
 #include <string>
@@ -27,6 +28,8 @@ public:
     };
 
     static inline engine::Ref<IOSLoginModule> iosLoginModule;
+    static inline const engine::ProcessState::Registration processState_{"Quon::Kesh::IOSLoginModule",
+                                                                         [] { iosLoginModule = nullptr; }};
 
     void Awake() override;
     void Start() override;

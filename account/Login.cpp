@@ -484,8 +484,9 @@ void Login::DealLoginRes(const std::string& data) {
     const auto reply = LoginResStruct::Read(data);
     if (!reply || reply->code != 1 || reply->data.auth.empty()) {
         engine::Log::Info("=============登录失败=========");
-        const std::string msg = reply && !reply->msg.empty() ? reply->msg : kNetworkText;
-        LoginNotices::Toast(&GetNode(), msg);
+        // The server's own text, even when it is empty; only a reply that
+        // cannot be read at all gets the network text.
+        LoginNotices::Toast(&GetNode(), reply ? reply->msg : kNetworkText);
         return;
     }
     engine::Log::Info("=============登录成功=========");

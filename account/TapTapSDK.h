@@ -6,6 +6,7 @@
 // any later copy removes its own object as it is created.
 
 #include "platform/core/Component.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Ref.h"
 
 #include <string>
@@ -25,6 +26,8 @@ public:
 
     static constexpr int kCancelledCode = 80002;
     static inline engine::Ref<TapTapSDK> taptapsdk;
+    static inline const engine::ProcessState::Registration processState_{"Quon::Kesh::TapTapSDK",
+                                                                         [] { taptapsdk = nullptr; }};
 
     // From the settings ("/taptap/..."); the token is never logged.
     std::string ClientID;

@@ -8,6 +8,7 @@
 // WXLoginCallBackEvent and WXShareCallBackEvent.
 
 #include "platform/core/Component.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -102,7 +103,9 @@ public:
     // refresh token (nothing in the app calls it).
     void StartRefreshToken();
 
+    // Back to a fresh start (tests, through engine::ProcessState::ResetAll).
     static void ResetProcessState();
+    static inline const engine::ProcessState::Registration processState_{"Quon::Kesh::WeChatModule", &ResetProcessState};
 
 private:
     engine::Routine GetAccessToken(std::string code);

@@ -1,5 +1,6 @@
 #include "account/WxWebRequest.h"
 
+#include "platform/core/ProcessState.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/Settings.h"
 
@@ -10,6 +11,8 @@ std::unique_ptr<engine::HttpClient>& ClientSlot() {
     static std::unique_ptr<engine::HttpClient> client;
     return client;
 }
+
+const engine::ProcessState::Registration kProcessState{"Quon::Kesh::WxWebRequest", [] { ClientSlot().reset(); }};
 
 engine::HttpClient& Client() {
     auto& client = ClientSlot();

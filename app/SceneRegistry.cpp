@@ -23,6 +23,8 @@ void RegisterScenes(engine::World& world) {
     // Every sprite of two atlases, text samples and one of each widget: the renderer's check picture.
     engine::RegisterSceneResource(world, "Gallery", "Scenes/Gallery");
     PopupDemo::Register(world);  // toasts, both alerts and the reward popup in one picture
+    // Balls and crates bouncing inside four walls: the physics at a glance.
+    engine::RegisterSceneResource(world, "PhysicsDemo", "Scenes/PhysicsDemo");
 }
 
 }  // namespace kesh::app

@@ -9,6 +9,7 @@ find_package(SQLite3 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(box2d REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc data)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

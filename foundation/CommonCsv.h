@@ -3,6 +3,8 @@
 // and system items by text key (the challenge coupon "tiaozhanquan", ...).
 // Static, loaded once when the hall starts.
 
+#include "platform/core/ProcessState.h"
+
 #include <map>
 #include <string>
 
@@ -29,6 +31,8 @@ public:
     static GamePropData GetGamePropData(int type);
     static GamePropData GetSystemPropData(const std::string& type);
 
-    // Back to the process start state (tests begin from it).
+    // Back to the process start state (tests begin from it, through
+    // engine::ProcessState::ResetAll).
     static void Reset();
+    static inline const engine::ProcessState::Registration processState_{"CommonCsv", &Reset};
 };

@@ -5,8 +5,8 @@
 //
 // Both operations raise engine::CryptoError on a key that is not 16, 24 or 32
 // bytes, and Decrypt on text that is not Base64, not whole blocks, or badly
-// padded (as a rule, text made with another key). The key is a setting;
-// never log it.
+// padded (as a rule, text made with another key). Decrypt ignores whitespace
+// around the Base64 text. The key is a setting; never log it.
 
 #include <string>
 #include <string_view>

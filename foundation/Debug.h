@@ -4,6 +4,7 @@
 // print nothing. Development builds or tests flip the switch directly.
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 
 #include <fmt/format.h>
 
@@ -20,6 +21,7 @@ namespace Quon::Kesh {
 class Debug {
 public:
     static inline bool showLog = false;
+    static inline const engine::ProcessState::Registration processState_{"Quon::Kesh::Debug", [] { showLog = false; }};
 
     template <typename T>
     static void Log(const T& message) {

@@ -4,7 +4,9 @@
 // the concrete argument types of its first listener until it empties again:
 // listeners or raises of other types are refused with an error line. Raising
 // calls a copy of the list, so changes during a raise apply from the next one,
-// and a failing listener is logged without stopping the others.
+// and a failing listener is logged without stopping the others. A listener
+// whose component is gone is dropped (and logged) wherever the channel meets
+// it, so a new component at the freed address is a listener of its own.
 //
 //   EventsBase channel;
 //   channel.On(this, &LoginPage::OnWxLogin);          // member of a component
@@ -14,6 +16,8 @@
 #include "foundation/Debug.h"
 #include "foundation/TypeName.h"
 #include "platform/core/Guard.h"
+#include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Ref.h"
 
 #include <fmt/format.h>
@@ -36,7 +40,8 @@ public:
 
     // A listener taking Args by value. Two listeners are equal when they are
     // the same member function of the same object, the same free function, or
-    // copies of one callable.
+    // copies of one callable. Engine objects are told apart by their handle,
+    // never by address: the allocator reuses the address of a dead one.
     template <typename... Args>
     class EventCallBack {
     public:
@@ -47,13 +52,14 @@ public:
         // of touching freed memory.
         template <typename C, typename... Params>
             requires(sizeof...(Params) == sizeof...(Args) && (std::is_same_v<std::decay_t<Params>, Args> && ...))
-        EventCallBack(C* target, void (C::*method)(Params...)) : target_(target) {
+        EventCallBack(C* target, void (C::*method)(Params...)) : target_(target), handle_(HandleOf(target)) {
             StoreMethod(method);
             function_ = BindMember(target, method);
         }
         template <typename C, typename... Params>
             requires(sizeof...(Params) == sizeof...(Args) && (std::is_same_v<std::decay_t<Params>, Args> && ...))
-        EventCallBack(const C* target, void (C::*method)(Params...) const) : target_(target) {
+        EventCallBack(const C* target, void (C::*method)(Params...) const)
+            : target_(target), handle_(HandleOf(target)) {
             StoreMethod(method);
             function_ = BindMember(target, method);
         }
@@ -72,8 +78,12 @@ public:
         void operator()(const Args&... args) const { function_(args...); }
 
         bool operator==(const EventCallBack& other) const {
-            return target_ == other.target_ && token_ == other.token_ && method_ == other.method_;
+            return target_ == other.target_ && handle_ == other.handle_ && token_ == other.token_ &&
+                   method_ == other.method_;
         }
+
+        // False once the engine object it calls is gone.
+        bool Alive() const { return !handle_ || handle_->alive; }
 
     private:
         // Itanium member function pointers are two words; free function
@@ -84,6 +94,15 @@ public:
         void StoreMethod(M method) {
             static_assert(sizeof(M) <= sizeof(MethodBytes));
             std::memcpy(method_.data(), &method, sizeof(M));
+        }
+
+        template <typename C>
+        static std::shared_ptr<engine::ObjectHandle> HandleOf(C* target) {
+            if constexpr (std::is_base_of_v<engine::Object, std::remove_const_t<C>>) {
+                return target ? target->Handle() : nullptr;
+            } else {
+                return nullptr;
+            }
         }
 
         template <typename C, typename M>
@@ -99,6 +118,7 @@ public:
 
         std::function<void(const Args&...)> function_;
         const void* target_ = nullptr;  // identity only, never dereferenced
+        std::shared_ptr<engine::ObjectHandle> handle_;  // identity of an engine object target
         MethodBytes method_{};
         std::shared_ptr<const char> token_;
     };
@@ -110,6 +130,7 @@ public:
     template <typename... Args>
     void On(const EventCallBack<Args...>& callBack) {
         constexpr size_t index = sizeof...(Args);
+        DropDead(index);
         if (!AddingListen(index, callBack)) return;
         if (!DelegateArr[index]) DelegateArr[index] = std::make_unique<ListenerList<Args...>>();
         List<Args...>(index)->callBacks.push_back(callBack);
@@ -117,6 +138,7 @@ public:
     template <typename... Args>
     void Off(const EventCallBack<Args...>& callBack) {
         constexpr size_t index = sizeof...(Args);
+        DropDead(index);
         if (!RemovingListen(index, callBack)) return;
         auto& callBacks = List<Args...>(index)->callBacks;
         for (size_t i = callBacks.size(); i-- > 0;) {
@@ -144,6 +166,7 @@ public:
     void Emit(Values&&... values) {
         using Call = EventCallBack<Payload<Values>...>;
         constexpr size_t index = sizeof...(Values);
+        DropDead(index);
         if (!DelegateArr[index]) {
             Debug::LogError("Emit Event error Delegate is null !~");
             if constexpr (index == 1) Debug::Log(TypeName(typeid(*this)));
@@ -165,18 +188,39 @@ private:
     struct ListenerListBase {
         explicit ListenerListBase(const std::type_info& t) : type(t), typeName(TypeName(t)) {}
         virtual ~ListenerListBase() = default;
+        // Removes the listeners whose engine object is gone; how many.
+        virtual size_t DropDead() = 0;
+        virtual bool Empty() const = 0;
         std::type_index type;
         std::string typeName;
     };
     template <typename... Args>
     struct ListenerList : ListenerListBase {
         ListenerList() : ListenerListBase(typeid(EventCallBack<Args...>)) {}
+        bool Empty() const override { return callBacks.empty(); }
+        size_t DropDead() override {
+            return std::erase_if(callBacks, [](const EventCallBack<Args...>& c) { return !c.Alive(); });
+        }
         std::vector<EventCallBack<Args...>> callBacks;
     };
 
     template <typename... Args>
     ListenerList<Args...>* List(size_t index) const {
         return static_cast<ListenerList<Args...>*>(DelegateArr[index].get());
+    }
+
+    // A component that died without unsubscribing leaves its registration
+    // behind; it goes here, and a slot left empty is free for any type again.
+    void DropDead(size_t index) {
+        ListenerListBase* slot = DelegateArr[index].get();
+        if (!slot) return;
+        if (const size_t dropped = slot->DropDead()) {
+            engine::Log::Warningf("event channel: {} listener(s) of a missing object dropped", dropped);
+            if (slot->Empty()) DelegateArr[index].reset();
+        }
+    }
+    void Clear() {
+        for (auto& slot : DelegateArr) slot.reset();
     }
 
     template <typename... Args>
@@ -213,6 +257,8 @@ private:
     }
 
     std::array<std::unique_ptr<ListenerListBase>, kSlotCount> DelegateArr;
+    // Channels live for the process; tests start each case with none heard.
+    engine::ProcessState::Registration processState_{"event channel", [this] { Clear(); }};
 };
 
 }  // namespace Quon::Kesh

@@ -7,6 +7,7 @@
 #include "platform/assets/Sprite.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/Texture.h"
+#include "platform/core/ProcessState.h"
 
 #include <array>
 #include <chrono>
@@ -75,8 +76,9 @@ public:
     static inline const std::string kSavedToast = "图片已保存到";
     static inline const std::string kSaveFailedToast = "图片保存失败";
 
-    // Back to a fresh start (tests).
+    // Back to a fresh start (tests, through engine::ProcessState::ResetAll).
     static void ResetProcessState();
+    static inline const engine::ProcessState::Registration processState_{"Hall_DataMgr", &ResetProcessState};
 
 private:
     static SpritePtr Lookup(const AtlasPtr& atlas, const std::string& name);

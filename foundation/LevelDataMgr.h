@@ -12,6 +12,7 @@
 #include "foundation/Game_Level_Data.h"
 #include "foundation/NumberMgr.h"
 #include "foundation/Rank_Level_Data.h"
+#include "platform/core/ProcessState.h"
 
 #include <map>
 #include <string>
@@ -63,8 +64,10 @@ public:
     static inline int curBigLevel = 0;
     static inline int curLevel = 0;
 
-    // Back to the process start state (tests begin from it).
+    // Back to the process start state (tests begin from it, through
+    // engine::ProcessState::ResetAll).
     static void Reset();
+    static inline const engine::ProcessState::Registration processState_{"LevelDataMgr", &Reset};
 
     // ---- loading and progress
     // Each table is read at most once per process; a table's malformed row

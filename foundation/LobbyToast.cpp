@@ -4,6 +4,7 @@
 
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 
 #include <utility>
 
@@ -15,6 +16,8 @@ Sink& CurrentSink() {
     static Sink sink;
     return sink;
 }
+
+const engine::ProcessState::Registration kProcessState{"LobbyToast", [] { CurrentSink() = nullptr; }};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 // with its scene just plays nothing).
 
 #include "platform/core/Component.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Ref.h"
 #include "platform/services/AudioSource.h"
 
@@ -71,8 +72,9 @@ public:
     static bool GetPhoneShock();
     static void PhoneShock();
 
-    // Back to a fresh start (tests).
+    // Back to a fresh start (tests, through engine::ProcessState::ResetAll).
     static void ResetProcessState();
+    static inline const engine::ProcessState::Registration processState_{"MusicMgr", &ResetProcessState};
 
 private:
     static void SetChannel(float& volume, float value, const engine::Ref<engine::AudioSource>& source,

@@ -2,6 +2,7 @@
 
 #include "foundation/Debug.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
@@ -35,6 +36,8 @@ ProcessState& State() {
     static ProcessState state;
     return state;
 }
+
+const engine::ProcessState::Registration kProcessState{"Quon::Kesh::Net", [] { Net::ResetProcessState(); }};
 
 // "scheme://host:port" of a URL, lower-cased; empty when it has none. A URL
 // with user information names no host we trust.

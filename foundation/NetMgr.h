@@ -7,6 +7,7 @@
 
 #include "foundation/Fail_And_Success.h"
 #include "platform/core/Json.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Ref.h"
 
 #include <optional>
@@ -48,8 +49,9 @@ public:
         static inline const std::string kLoginText = "登入失效,请重新登入";
         static inline const std::string kLoginScene = "Login";
 
-        // Back to a fresh start (tests).
+        // Back to a fresh start (tests, through engine::ProcessState::ResetAll).
         static void ResetProcessState();
+        static inline const engine::ProcessState::Registration processState_{"NetMgr::CallBack", &ResetProcessState};
 
     private:
         static std::optional<engine::json::Json> ParseEnvelope(const std::string& data);

@@ -5,6 +5,7 @@
 // Toasts are not queued: close calls overlap at the same place.
 
 #include "foundation/ResMgr.h"
+#include "platform/core/ProcessState.h"
 
 #include <functional>
 #include <string>
@@ -47,8 +48,9 @@ public:
         static void ShowTwoButtonAlert(engine::Node* parent, const std::string& title, const std::string& content,
                                        Call cancelCallback, Call confirmCallback);
 
-        // Back to a fresh start (tests).
+        // Back to a fresh start (tests, through engine::ProcessState::ResetAll).
         static void ResetProcessState();
+        static inline const engine::ProcessState::Registration processState_{"Notice::MB", &ResetProcessState};
     };
 };
 

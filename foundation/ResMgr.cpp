@@ -1,11 +1,16 @@
 #include "foundation/ResMgr.h"
 
 #include "platform/assets/Resources.h"
+#include "platform/core/ProcessState.h"
 
 std::map<std::string, ResMgr::Prefab, std::less<>>& ResMgr::PrefabDic() {
     static std::map<std::string, Prefab, std::less<>> dic;
     return dic;
 }
+
+namespace {
+const engine::ProcessState::Registration kProcessState{"ResMgr", [] { ResMgr::ResetProcessState(); }};
+}  // namespace
 
 ResMgr::Prefab ResMgr::GetPrefab(std::string_view name) {
     auto& dic = PrefabDic();

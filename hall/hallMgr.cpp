@@ -33,6 +33,7 @@
 #include "platform/services/AudioSource.h"
 #include "platform/services/HttpForm.h"
 #include "platform/services/Prefs.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -246,6 +247,9 @@ void hallMgr::initUI() {
 
     sidebarFrame = &Create("Pub_Hall/sidebar", canvas);
     initSidebar();
+    // The open column reaches below the tab bar's top: the bar draws over it,
+    // so the tabs stay whole.
+    if (hall_frameMenu* frame = hallFrame.TryGet()) frame->GetNode().SetAsLastSibling();
 
     userMenu = &CreateMenu<hall_userMenu>("Pub_Hall/userinfoMenu");
     hallSet = &CreateMenu<hall_setMenu>("Pub_Hall/homeoptionMenu");
@@ -260,6 +264,11 @@ void hallMgr::initUI() {
 void hallMgr::initNextLevel(bool IsRegister) {
     if (engine::Node* cover = showAnim.TryGet(); cover && cover->ActiveSelf()) {
         engine::Ref<engine::Node> coverRef(cover);
+        // The whole cover fades as it shrinks, so the exit reads as one
+        // picture going away, not as a squeezed one.
+        auto* group = cover->GetComponent<engine::ui::CanvasGroup>();
+        if (!group) group = &cover->AddComponent<engine::ui::CanvasGroup>();
+        engine::anim::Tween::Fade(*group, 0.0f, 1.0f);
         engine::anim::Tween::Scale(*cover, 0.0f, 1.0f).OnComplete([coverRef] {
             if (engine::Node* c = coverRef.TryGet()) c->SetActive(false);
         });

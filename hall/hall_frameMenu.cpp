@@ -140,8 +140,12 @@ void hall_frameMenu::setHealthCountDown() {
         if (left != 0) return;
     }
     if (isUpdateHealth) return;
-    const double now = engine::Time::UnscaledNow();
-    if (now - lastOverdueRequest_ < kOverdueRetry) return;
-    lastOverdueRequest_ = now;
+    if (left < 0) {
+        // Already past: a server answering a stale time is asked only now
+        // and then. The due second itself always asks.
+        const double now = engine::Time::UnscaledNow();
+        if (now - lastOverdueRequest_ < kOverdueRetry) return;
+        lastOverdueRequest_ = now;
+    }
     UpdateHealth();
 }

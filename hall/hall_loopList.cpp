@@ -25,6 +25,9 @@ const engine::Color kLockedTint = engine::Color::FromBytes(85, 85, 85);
 const engine::Color kOpenTint = engine::Color::FromBytes(255, 255, 255);
 // Room below level 1 for the chapter-name plaque; pages stack above it.
 constexpr float kPagesBottom = 260.0f;
+// Room above the last page: its top level reaches past the page's edge, and
+// the list's top lies under the menu and back buttons.
+constexpr float kPagesTop = 160.0f;
 
 float PageHeight(const engine::Node& page) {
     const auto* rect = engine::ui::RectTransform::Of(page);
@@ -47,8 +50,11 @@ void hall_loopList::Awake() {
     });
     self.SetActive(false);
     for (int i = 0; i < 3; ++i) createList();
-    userPos = &HallUi::Instantiate("Pub_Hall/hereIcon", self);
-    // The back button stays reachable above the marker.
+    // The marker rides in the scrolled list, under the level buttons: the
+    // number of the level above it stays readable.
+    engine::Node& marker = HallUi::Instantiate("Pub_Hall/hereIcon", engine::ui::NeedChild(self, "ListContainer/List"));
+    marker.SetAsFirstSibling();
+    userPos = &marker;
     back.SetAsLastSibling();
 }
 
@@ -96,7 +102,8 @@ void hall_loopList::resetData(const LevelDataMgr::BigLevelData& bigData, bool is
     for (size_t j = 0; j < pageList.size(); ++j) pageList[j]->SetActive(static_cast<int>(j) < bigData.AllPage);
     // The scroll spans the chapter's own pages only.
     if (auto* content = levelScrollRect->Content(); content && !pageList.empty()) {
-        const float height = kPagesBottom + static_cast<float>(bigData.AllPage) * PageHeight(*pageList.front());
+        const float height =
+            kPagesBottom + static_cast<float>(bigData.AllPage) * PageHeight(*pageList.front()) + kPagesTop;
         content->SetSizeWithCurrentAnchors(engine::ui::Axis::Vertical, height);
     }
     setPos(bigData, isNext);

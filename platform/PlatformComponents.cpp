@@ -1,6 +1,8 @@
 #include "platform/PlatformComponents.h"
 
 #include "platform/anim/AnimComponents.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/services/AudioSource.h"
 #include "platform/ui/UiComponents.h"
 
@@ -8,7 +10,9 @@ namespace engine {
 
 void RegisterPlatformComponents() {
     ui::RegisterComponents();
+    render::RegisterComponents();
     anim::RegisterComponents();
+    physics::RegisterComponents();
     RegisterAudioComponents();
 }
 

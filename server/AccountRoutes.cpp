@@ -53,10 +53,10 @@ Json Upgrade(RequestContext& c) {
     return data;
 }
 
-Json Status(RequestContext& c) {
-    Accounts::RecordLogin(c.db, c.userId, c.now);
-    return nullptr;
-}
+// Only the token check, which the dispatcher does: the login scene calls this
+// at every start, and a write here would put every start behind the writer.
+// A login is recorded by "/app/app/common_login".
+Json Status(RequestContext&) { return nullptr; }
 
 Json CommonLogin(RequestContext& c) {
     const std::string uniqueId = c.form.Text("unique_id").value_or("");
@@ -226,15 +226,15 @@ Json SetName(RequestContext& c) {
 }  // namespace
 
 void AddAccountRoutes(RouteList& routes) {
-    routes.push_back({"/app/app/upgrade", false, Upgrade});
+    routes.push_back({"/app/app/upgrade", false, Upgrade, Access::ReadFirst});
     routes.push_back({"/app/app/common_login", false, CommonLogin});
-    routes.push_back({"/app/user/status", true, Status});
-    routes.push_back({"/app/user/get_id_info", true, GetIdInfo});
+    routes.push_back({"/app/user/status", true, Status, Access::ReadFirst});
+    routes.push_back({"/app/user/get_id_info", true, GetIdInfo, Access::ReadFirst});
     routes.push_back({"/app/user/check_id", true, CheckId});
     routes.push_back({"/app/user/logout", true, DeleteAccount});
-    routes.push_back({"/app/user/index", true, UserIndex});
-    routes.push_back({"/app/game/check_product", true, CheckProduct});
-    routes.push_back({"/app/user/new_health", true, NewHealth});
+    routes.push_back({"/app/user/index", true, UserIndex, Access::ReadFirst});
+    routes.push_back({"/app/game/check_product", true, CheckProduct, Access::ReadFirst});
+    routes.push_back({"/app/user/new_health", true, NewHealth, Access::ReadFirst});
     routes.push_back({"/app/user/set_name", true, SetName});
 }
 

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <utility>
 
 namespace server {
@@ -44,6 +48,7 @@ bool Statement::Step() {
     const int rc = sqlite3_step(stmt_.get());
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_READONLY) throw WriteOnReader(std::string("write on a reader: ") + db_->LastError());
     throw DatabaseError(std::string("step failed: ") + db_->LastError());
 }
 
@@ -65,7 +70,23 @@ std::string Statement::Text(int column) const {
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_.get(), column)));
 }
 
-Database::Database(const std::string& path) {
+namespace {
+
+// SQLite gives the -wal and -shm files the database file's mode, so creating
+// it 0600 covers all three; files left by an older run are narrowed too.
+void MakeOwnerOnly(const std::string& path) {
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;  // SQLite reports why when it opens the file
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    for (const char* suffix : {"-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
+}
+
+}  // namespace
+
+Database::Database(const std::string& path, Role role) {
+    MakeOwnerOnly(path);
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(handle);
@@ -77,6 +98,9 @@ Database::Database(const std::string& path) {
         Exec("PRAGMA foreign_keys = ON");
         Exec("PRAGMA journal_mode = WAL");
         Exec("PRAGMA synchronous = NORMAL");
+        // A background connection checkpoints instead (see Checkpointer).
+        sqlite3_wal_autocheckpoint(db_.get(), 0);
+        if (role == Role::Reader) Exec("PRAGMA query_only = ON");
     } catch (const DatabaseError&) {
         throw DatabaseError("cannot use database " + path + ": " + LastError());
     }
@@ -104,9 +128,11 @@ void Database::Keep(std::string sql, StatementHandle stmt) { kept_[std::move(sql
 
 void Database::Exec(const char* sql) {
     char* error = nullptr;
-    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
         std::string message = error != nullptr ? error : "unknown error";
         sqlite3_free(error);
+        if (rc == SQLITE_READONLY) throw WriteOnReader(message + " in: " + sql);
         throw DatabaseError(message + " in: " + sql);
     }
 }
@@ -115,7 +141,13 @@ std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(d
 
 const char* Database::LastError() const { return sqlite3_errmsg(db_.get()); }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
+void Database::CheckpointPassive() {
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+Transaction::Transaction(Database& db, Kind kind) : db_(db) {
+    db_.Exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+}
 
 Transaction::~Transaction() {
     if (!open_) return;

@@ -3,7 +3,9 @@
 // values through bound parameters; no SQL text is ever built from input.
 // Prepared statements are kept for reuse, since preparing costs more than
 // running most of the server's queries. A Database is used by one thread at
-// a time.
+// a time; WAL lets readers on their own connections run beside the one
+// writer. The files are the owner's only: they hold real names and ID
+// numbers.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,12 @@ namespace server {
 class DatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A write tried on a reading connection: the work belongs to the writer.
+class WriteOnReader : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
 };
 
 struct FinalizeStatement {
@@ -75,7 +83,12 @@ private:
 
 class Database {
 public:
-    explicit Database(const std::string& path);
+    enum class Role {
+        Writer,  // no automatic checkpoints: they would stall a commit
+        Reader,  // refuses writes (WriteOnReader)
+        Checkpointer,
+    };
+    explicit Database(const std::string& path, Role role = Role::Writer);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -85,6 +98,8 @@ public:
     void Exec(const char* sql);
     std::int64_t LastInsertId() const;
     const char* LastError() const;
+    // Copies what it can from the WAL without waiting for readers or the writer.
+    void CheckpointPassive();
 
 private:
     friend class Statement;
@@ -95,10 +110,12 @@ private:
     std::unordered_map<std::string, std::vector<StatementHandle>> kept_;
 };
 
-// BEGIN IMMEDIATE on construction; rolls back unless committed.
+// BEGIN IMMEDIATE (BEGIN for Kind::Read) on construction; rolls back
+// unless committed.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    enum class Kind { Write, Read };
+    explicit Transaction(Database& db, Kind kind = Kind::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -6,17 +6,17 @@
 #include <optional>
 #include <string>
 
-namespace httplib {
-struct Request;
-}
-
 namespace server {
+
+struct HttpRequest;
 
 class FormFields {
 public:
     FormFields() = default;
     explicit FormFields(std::map<std::string, std::string> fields) : fields_(std::move(fields)) {}
-    static FormFields FromRequest(const httplib::Request& request);
+    // The query's fields, then a URL-encoded or multipart body's; nothing
+    // when the body is a form that cannot be read.
+    static std::optional<FormFields> FromRequest(const HttpRequest& request);
 
     // Absent when missing.
     std::optional<std::string> Text(const std::string& name) const;

@@ -1,6 +1,8 @@
 #include "server/GameServer.h"
 
 #include "server/Accounts.h"
+#include "server/Checkpointer.h"
+#include "server/HttpServer.h"
 #include "server/Orders.h"
 #include "server/PaymentPage.h"
 #include "server/Reply.h"
@@ -9,41 +11,28 @@
 #include "server/ServerLog.h"
 #include "server/WeChatStub.h"
 
-#include <httplib.h>
-
-#include <sys/socket.h>
-
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 namespace server {
-
-// httplib listens with a backlog of 5; many clients connecting at once would
-// then wait for SYN retries (a second and more). Linux takes a second
-// listen() on the bound socket as a new backlog.
-class HttpListener : public httplib::Server {
-public:
-    void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
-};
 
 namespace {
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
 constexpr const char* kHtmlType = "text/html; charset=utf-8";
+constexpr const char* kBusy = "服务器繁忙,请稍后再试";
 
-void SendJson(httplib::Response& response, const Json& body) {
+HttpReply JsonReply(int status, const Json& body) {
     // Invalid UTF-8 can only come from stored free text; it is replaced
     // rather than failing the reply.
-    response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJsonType);
+    return {status, kJsonType, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
 }
 
-void SendEnvelope(httplib::Response& response, int code, const std::string& message, const Json& data = nullptr) {
-    Json body = {{"code", code}, {"msg", message}};
-    if (!data.is_null()) body["data"] = data;
-    response.status = 200;
-    SendJson(response, body);
+HttpReply EnvelopeReply(int code, const std::string& message) {
+    return JsonReply(200, Json{{"code", code}, {"msg", message}});
 }
 
 std::int64_t SystemNow() {
@@ -77,18 +66,33 @@ const char* PictureType(const std::string& name) {
     return nullptr;
 }
 
+bool IsTooLarge(const HttpRequest& request) {
+    std::string type = request.Header("Content-Type");
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool urlEncoded = type.rfind("application/x-www-form-urlencoded", 0) == 0;
+    return request.body.size() > (urlEncoded ? kMaxFormBodyBytes : kMaxBodyBytes);
+}
+
 }  // namespace
 
 GameServer::GameServer(ServerOptions options)
     : options_(std::move(options)),
       tables_(GameTables::Load(options_.assetsDir)),
       offers_(StandardOffers()),
-      db_(options_.dbPath),
+      db_(options_.dbPath, Database::Role::Writer),
       brickLevels_(options_.assetsDir),
-      http_(std::make_unique<HttpListener>()) {
+      readers_(options_.dbPath) {
     CheckPropPrices(tables_, offers_);
     CreateSchema(db_);
     AddRoutes();
+    checkpointer_ = std::make_unique<Checkpointer>(options_.dbPath, options_.checkpointInterval);
+    HttpOptions http;
+    http.threads = options_.workerThreads;
+    http.requestTimeout = options_.requestTimeout;
+    http.idleTimeout = options_.idleTimeout;
+    http_ = std::make_unique<HttpServer>(http, [this](HttpRequest request, HttpResponder respond) {
+        Handle(request, std::move(respond));
+    });
 }
 
 GameServer::~GameServer() { Stop(); }
@@ -98,18 +102,16 @@ std::int64_t GameServer::Now() const { return options_.clock ? options_.clock() 
 std::string GameServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void GameServer::Seed(const nlohmann::json& seed) {
-    std::lock_guard lock(requestLock_);
-    Seeder::Apply(db_, tables_, options_.settings, seed, Now());
+    writer_.Run([&] { Seeder::Apply(db_, tables_, options_.settings, seed, Now()); });
 }
 
-Json GameServer::Answer(const Route& route, const httplib::Request& request) {
-    const FormFields form = FormFields::FromRequest(request);
-    std::lock_guard lock(requestLock_);
-    RequestContext context{db_, tables_, options_.settings, offers_, form, Now(), 0, BaseUrl()};
+Json GameServer::Answer(const Route& route, const FormFields& form, const std::string& token, Database& db,
+                        Transaction::Kind kind) {
+    RequestContext context{db, tables_, options_.settings, offers_, form, Now(), 0, BaseUrl()};
     try {
-        Transaction transaction(db_);
+        Transaction transaction(db, kind);
         if (route.needsLogin) {
-            const std::optional<std::int64_t> userId = Accounts::FindByToken(db_, request.get_header_value("Auth"));
+            const std::optional<std::int64_t> userId = Accounts::FindByToken(db, token);
             if (!userId) throw LoginInvalid();
             context.userId = *userId;
         }
@@ -122,31 +124,59 @@ Json GameServer::Answer(const Route& route, const httplib::Request& request) {
         return {{"code", 0}, {"msg", refusal.what()}};
     } catch (const LoginInvalid& invalid) {
         return {{"code", -1}, {"msg", invalid.what()}};
+    } catch (const WriteOnReader&) {
+        throw;
     } catch (const std::exception& e) {
         Log::Error("{} failed: {}", route.path, e.what());
-        return {{"code", 0}, {"msg", "服务器繁忙,请稍后再试"}};
+        return {{"code", 0}, {"msg", kBusy}};
     }
 }
 
-void GameServer::Dispatch(const Route& route, const httplib::Request& request, httplib::Response& response) {
-    // Written out after the lock is released: the longest replies take
-    // longer to print than to compute.
-    const Json envelope = Answer(route, request);
-    response.status = 200;
-    SendJson(response, envelope);
+std::optional<Json> GameServer::AnswerOnReader(const Route& route, const FormFields& form, const std::string& token) {
+    try {
+        const ReaderPool::Lease reader = readers_.Acquire();
+        return Answer(route, form, token, *reader, Transaction::Kind::Read);
+    } catch (const WriteOnReader&) {
+        return std::nullopt;
+    }
 }
 
-void GameServer::AddGameRoute(const Route& route) {
-    http_->Post(route.path, [this, route](const httplib::Request& request, httplib::Response& response) {
-        Dispatch(route, request, response);
+void GameServer::AnswerGameRoute(const Route& route, const HttpRequest& request, HttpResponder respond) {
+    // A body over the limit or one that cannot be parsed is a refusal, not
+    // an HTTP error: the client would take a status as a lost connection.
+    if (IsTooLarge(request)) return respond(EnvelopeReply(0, "请求内容过长"));
+    std::optional<FormFields> form = FormFields::FromRequest(request);
+    if (!form) return respond(EnvelopeReply(0, kBadParameter));
+    std::string token = request.Header("Auth");
+    if (route.access == Access::ReadFirst) {
+        if (std::optional<Json> envelope = AnswerOnReader(route, *form, token)) {
+            return respond(JsonReply(200, *envelope));
+        }
+    }
+    writer_.Post([this, &route, form = std::move(*form), token = std::move(token), respond = std::move(respond)] {
+        respond(JsonReply(200, Answer(route, form, token, db_, Transaction::Kind::Write)));
     });
-    const auto wrongMethod = [](const httplib::Request&, httplib::Response& response) {
-        response.status = 405;
-        SendJson(response, Json{{"code", 0}, {"msg", "请求方式错误"}});
-    };
-    http_->Get(route.path, wrongMethod);
-    http_->Put(route.path, wrongMethod);
-    http_->Delete(route.path, wrongMethod);
+}
+
+void GameServer::Write(std::function<HttpReply()> work, HttpResponder respond) {
+    writer_.Post([work = std::move(work), respond = std::move(respond)] { respond(work()); });
+}
+
+void GameServer::Handle(const HttpRequest& request, HttpResponder respond) {
+    const auto game = gameRoutes_.find(request.path);
+    if (game != gameRoutes_.end()) {
+        if (request.method != "POST") return respond(JsonReply(405, Json{{"code", 0}, {"msg", "请求方式错误"}}));
+        return AnswerGameRoute(game->second, request, std::move(respond));
+    }
+    const auto plain = plainRoutes_.find({request.method, request.path});
+    if (plain != plainRoutes_.end()) {
+        if (IsTooLarge(request)) return respond(JsonReply(413, Json{{"code", 0}, {"msg", "请求内容过长"}}));
+        return plain->second(request, std::move(respond));
+    }
+    if (request.method == "GET" && request.path.rfind("/static/", 0) == 0 && !options_.staticDir.empty()) {
+        return ServePicture(request, std::move(respond));
+    }
+    respond(JsonReply(404, Json{{"code", 0}, {"msg", "接口不存在"}}));
 }
 
 void GameServer::AddRoutes() {
@@ -159,125 +189,95 @@ void GameServer::AddRoutes() {
     AddShareRoutes(routes);
     AddMailRoutes(routes);
     AddRankingRoutes(routes);
-    std::set<std::string> gamePaths;
-    for (const Route& route : routes) {
-        AddGameRoute(route);
-        gamePaths.insert(route.path);
+    for (Route& route : routes) {
+        const std::string path = route.path;
+        gameRoutes_.emplace(path, std::move(route));
     }
     AddPlainRoutes();
+}
 
-    http_->set_payload_max_length(kMaxBodyBytes);
-    // Replies go out as header and body writes; without this each reply
-    // waits for the client's delayed ACK (about 40 ms).
-    http_->set_tcp_nodelay(true);
-    // Status codes are kept for what is not an application answer (unknown
-    // path, wrong method, unreadable request line); a body over the limit or
-    // one that cannot be parsed on a game route is a refusal.
-    http_->set_error_handler([gamePaths](const httplib::Request& request, httplib::Response& response) {
-        if (response.status == 413) {
-            SendEnvelope(response, 0, "请求内容过长");
-            return;
-        }
-        if (response.status == 400 && request.method == "POST" && gamePaths.count(request.path) != 0) {
-            SendEnvelope(response, 0, kBadParameter);
-            return;
-        }
-        if (response.body.empty()) {
-            SendJson(response, Json{{"code", 0}, {"msg", response.status == 404 ? "接口不存在" : "请求错误"}});
-        }
-    });
-    http_->set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-        Log::Error("{} failed", request.path);
-        SendEnvelope(response, 0, "服务器繁忙,请稍后再试");
-    });
-    // httplib takes ownership of the queue it is handed.
-    const int threads = options_.workerThreads;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+void GameServer::AddWeChatRoute(const std::string& path, std::function<Json(const FormFields&)> answer) {
+    plainRoutes_[{"GET", path}] = [this, answer](const HttpRequest& request, HttpResponder respond) {
+        const FormFields query = FormFields::FromRequest(request).value_or(FormFields());
+        Write(
+            [this, answer, query, path = request.path] {
+                try {
+                    Transaction transaction(db_);
+                    const Json reply = answer(query);
+                    transaction.Commit();
+                    return JsonReply(200, reply);
+                } catch (const std::exception& e) {
+                    Log::Error("{} failed: {}", path, e.what());
+                    return JsonReply(200, Json{{"errcode", -1}, {"errmsg", "system error"}});
+                }
+            },
+            std::move(respond));
+    };
 }
 
 void GameServer::AddPlainRoutes() {
     // WeChat web API stand-in (GET with a query).
-    const auto wechat = [this](auto answer) {
-        return [this, answer](const httplib::Request& request, httplib::Response& response) {
-            const FormFields query = FormFields::FromRequest(request);
-            std::lock_guard lock(requestLock_);
-            try {
-                Transaction transaction(db_);
-                const Json reply = answer(query);
-                transaction.Commit();
-                SendJson(response, reply);
-            } catch (const std::exception& e) {
-                Log::Error("{} failed: {}", request.path, e.what());
-                SendJson(response, Json{{"errcode", -1}, {"errmsg", "system error"}});
-            }
-        };
+    AddWeChatRoute("/sns/oauth2/access_token",
+                   [this](const FormFields& q) { return WeChatStub::AccessToken(db_, options_.settings, q, Now()); });
+    AddWeChatRoute("/sns/oauth2/refresh_token",
+                   [this](const FormFields& q) { return WeChatStub::RefreshToken(db_, options_.settings, q, Now()); });
+    AddWeChatRoute("/sns/userinfo", [this](const FormFields& q) { return WeChatStub::UserInfo(db_, q); });
+
+    plainRoutes_[{"POST", "/api/get_level"}] = [this](const HttpRequest& request, HttpResponder respond) {
+        const FormFields form = FormFields::FromRequest(request).value_or(FormFields());
+        respond(JsonReply(200, brickLevels_.Reply(form.Text("id"))));
     };
-    http_->Get("/sns/oauth2/access_token", wechat([this](const FormFields& q) {
-                   return WeChatStub::AccessToken(db_, options_.settings, q, Now());
-               }));
-    http_->Get("/sns/oauth2/refresh_token", wechat([this](const FormFields& q) {
-                   return WeChatStub::RefreshToken(db_, options_.settings, q, Now());
-               }));
-    http_->Get("/sns/userinfo", wechat([this](const FormFields& q) { return WeChatStub::UserInfo(db_, q); }));
 
-    http_->Post("/api/get_level", [this](const httplib::Request& request, httplib::Response& response) {
-        SendJson(response, brickLevels_.Reply(FormFields::FromRequest(request).Text("id")));
-    });
-
-    http_->Get("/app/pay/page", [this](const httplib::Request& request, httplib::Response& response) {
-        std::lock_guard lock(requestLock_);
-        const std::optional<Order> order = Orders::Find(db_, request.get_param_value("sn"));
-        response.status = order ? 200 : 404;
-        response.set_content(PaymentPage::Render(order), kHtmlType);
-    });
-    http_->Post("/app/pay/confirm", [this](const httplib::Request& request, httplib::Response& response) {
-        const std::string paySn = FormFields::FromRequest(request).Text("sn").value_or("");
-        std::lock_guard lock(requestLock_);
+    plainRoutes_[{"GET", "/app/pay/page"}] = [this](const HttpRequest& request, HttpResponder respond) {
+        const std::string paySn = FormFields::FromRequest(request).value_or(FormFields()).Text("sn").value_or("");
+        std::optional<Order> order;
         try {
-            Transaction transaction(db_);
-            const bool credited = Orders::MarkPaid(db_, paySn, Now(), options_.settings.heartInterval);
-            const std::optional<Order> order = Orders::Find(db_, paySn);
-            transaction.Commit();
-            response.status = order ? 200 : 404;
-            response.set_content(PaymentPage::Result(order, credited), kHtmlType);
+            const ReaderPool::Lease reader = readers_.Acquire();
+            order = Orders::Find(*reader, paySn);
         } catch (const std::exception& e) {
-            Log::Error("payment failed: {}", e.what());
-            response.status = 500;
-            response.set_content(PaymentPage::Result(std::nullopt, false), kHtmlType);
+            Log::Error("payment page failed: {}", e.what());
         }
-    });
+        respond({order ? 200 : 404, kHtmlType, PaymentPage::Render(order)});
+    };
+    plainRoutes_[{"POST", "/app/pay/confirm"}] = [this](const HttpRequest& request, HttpResponder respond) {
+        const std::string paySn = FormFields::FromRequest(request).value_or(FormFields()).Text("sn").value_or("");
+        Write(
+            [this, paySn]() -> HttpReply {
+                try {
+                    Transaction transaction(db_);
+                    const bool credited = Orders::MarkPaid(db_, paySn, Now(), options_.settings.heartInterval);
+                    const std::optional<Order> order = Orders::Find(db_, paySn);
+                    transaction.Commit();
+                    return {order ? 200 : 404, kHtmlType, PaymentPage::Result(order, credited)};
+                } catch (const std::exception& e) {
+                    Log::Error("payment failed: {}", e.what());
+                    return {500, kHtmlType, PaymentPage::Result(std::nullopt, false)};
+                }
+            },
+            std::move(respond));
+    };
+}
 
-    if (!options_.staticDir.empty()) {
-        http_->Get(R"(/static/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
-            const std::string name = request.matches[1];
-            const char* type = PictureType(name);
-            std::ifstream in(options_.staticDir / name, std::ios::binary);
-            if (!IsPlainFileName(name) || type == nullptr || !in) {
-                response.status = 404;
-                return;
-            }
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            response.set_content(bytes.str(), type);
-        });
-    }
+void GameServer::ServePicture(const HttpRequest& request, HttpResponder respond) const {
+    const std::string name = request.path.substr(std::string("/static/").size());
+    const char* type = PictureType(name);
+    if (!IsPlainFileName(name) || type == nullptr) return respond({404, kJsonType, R"({"code":0,"msg":"接口不存在"})"});
+    std::ifstream in(options_.staticDir / name, std::ios::binary);
+    if (!in) return respond({404, kJsonType, R"({"code":0,"msg":"接口不存在"})"});
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    respond({200, type, bytes.str()});
 }
 
 int GameServer::Start(int port) {
-    const int bound = port == 0 ? http_->bind_to_any_port("127.0.0.1") : (http_->bind_to_port("127.0.0.1", port) ? port : -1);
-    if (bound <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
-    port_ = bound;
-    http_->WidenBacklog();
-    listener_ = std::thread([this] { http_->listen_after_bind(); });
-    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    port_ = http_->Start(port);
     return port_;
 }
 
 void GameServer::Stop() {
-    if (listener_.joinable()) {
-        http_->stop();
-        listener_.join();
-    }
+    if (http_) http_->Stop();
+    writer_.Stop();
+    if (checkpointer_) checkpointer_->Stop();
 }
 
 }  // namespace server

@@ -3,41 +3,48 @@
 // the WeChat web API stand-in, the brick-breaker level service and the
 // payment page, on 127.0.0.1 only.
 //
-// Requests are answered one at a time, in arrival order, each in its own
-// transaction: a level's end must be credited before the totals request
-// that follows it, and a one-shot claim cannot be paid twice.
+// Every change runs on one writer thread, in arrival order, each request in
+// its own transaction, so a one-shot claim cannot be paid twice. Read routes
+// run at once on reading connections beside it (WAL keeps their view
+// consistent); a read route that finds it must write after all (hearts
+// refilled since the last visit) is handed to the writer. A request sent
+// after a reply was received always sees that reply's changes.
 
 #include "server/BrickLevels.h"
 #include "server/Database.h"
+#include "server/FormFields.h"
 #include "server/GameTables.h"
+#include "server/HttpMessage.h"
 #include "server/Offers.h"
+#include "server/ReaderPool.h"
 #include "server/Route.h"
 #include "server/ServerSettings.h"
+#include "server/WriteQueue.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
-
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
+#include <unordered_map>
+#include <utility>
 
 namespace server {
 
-class HttpListener;
+class Checkpointer;
+class HttpServer;
 
 // Unix seconds; tests put a clock of their own here.
 using Clock = std::function<std::int64_t()>;
 
-// Request bodies above this are refused.
+// Request bodies above this are refused (URL-encoded ones above 8 KiB).
 constexpr size_t kMaxBodyBytes = 64 * 1024;
+constexpr size_t kMaxFormBodyBytes = 8 * 1024;
 
 struct ServerOptions {
     std::string dbPath;
@@ -46,7 +53,13 @@ struct ServerOptions {
     std::filesystem::path staticDir;
     ServerSettings settings;
     Clock clock;  // empty: the system clock
-    int workerThreads = 64;
+    // Threads for HTTP and the read routes (writes have their own thread).
+    int workerThreads = 4;
+    // From a request's first byte to its last: a slower client is dropped.
+    std::chrono::milliseconds requestTimeout{10000};
+    // How long a kept-alive connection may wait for its next request.
+    std::chrono::milliseconds idleTimeout{15000};
+    std::chrono::milliseconds checkpointInterval{250};
 };
 
 class GameServer {
@@ -62,28 +75,40 @@ public:
     // Binds 127.0.0.1:port (0 picks a free port) and serves in the
     // background; returns the bound port. Throws when the port is taken.
     int Start(int port);
-    // Stops serving and waits for the listener; safe to call twice.
+    // Stops serving, finishes the writes already taken; safe to call twice.
     void Stop();
     int Port() const { return port_; }
 
 private:
+    using PlainRoute = std::function<void(const HttpRequest&, HttpResponder)>;
+
     void AddRoutes();
-    void AddGameRoute(const Route& route);
     void AddPlainRoutes();
-    void Dispatch(const Route& route, const httplib::Request& request, httplib::Response& response);
-    // Runs the rule under the lock; returns the envelope to send.
-    Json Answer(const Route& route, const httplib::Request& request);
+    void AddWeChatRoute(const std::string& path, std::function<Json(const FormFields&)> answer);
+    void Handle(const HttpRequest& request, HttpResponder respond);
+    void AnswerGameRoute(const Route& route, const HttpRequest& request, HttpResponder respond);
+    // Runs the rule in one transaction on `db`; returns the envelope to send.
+    Json Answer(const Route& route, const FormFields& form, const std::string& token, Database& db,
+                Transaction::Kind kind);
+    // Nothing when the rule needs the writer.
+    std::optional<Json> AnswerOnReader(const Route& route, const FormFields& form, const std::string& token);
+    // Runs `work` on the writer and sends its reply from an HTTP thread.
+    void Write(std::function<HttpReply()> work, HttpResponder respond);
+    void ServePicture(const HttpRequest& request, HttpResponder respond) const;
     std::int64_t Now() const;
     std::string BaseUrl() const;
 
     ServerOptions options_;
     GameTables tables_;
     const Offers& offers_;
-    Database db_;
+    Database db_;  // the writer's connection
     BrickLevels brickLevels_;
-    std::mutex requestLock_;  // one request at a time
-    std::unique_ptr<HttpListener> http_;
-    std::thread listener_;
+    ReaderPool readers_;
+    std::unordered_map<std::string, Route> gameRoutes_;
+    std::map<std::pair<std::string, std::string>, PlainRoute> plainRoutes_;  // by method and path
+    WriteQueue writer_;
+    std::unique_ptr<Checkpointer> checkpointer_;
+    std::unique_ptr<HttpServer> http_;
     int port_ = 0;
 };
 

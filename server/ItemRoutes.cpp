@@ -101,8 +101,8 @@ Json ExchangeItem(RequestContext& c) {
 }  // namespace
 
 void AddItemRoutes(RouteList& routes) {
-    routes.push_back({"/app/game/get_items", true, GetItems});
-    routes.push_back({"/app/game/get_my_items", true, GetMyItems});
+    routes.push_back({"/app/game/get_items", true, GetItems, Access::ReadFirst});
+    routes.push_back({"/app/game/get_my_items", true, GetMyItems, Access::ReadFirst});
     routes.push_back({"/app/game/use_item", true, UseItem});
     routes.push_back({"/app/game/exchange_item", true, ExchangeItem});
 }

@@ -138,11 +138,11 @@ Json Revive(RequestContext& c) {
 }  // namespace
 
 void AddLevelRoutes(RouteList& routes) {
-    routes.push_back({"/app/game/get_ranking_levels", true, RankingLevels});
+    routes.push_back({"/app/game/get_ranking_levels", true, RankingLevels, Access::ReadFirst});
     routes.push_back({"/app/game/start", true, Start});
     routes.push_back({"/app/game/end", true, End});
     routes.push_back({"/app/game/get_rewards", true, GetIslandReward});
-    routes.push_back({"/app/game/get_revice_number", true, ReviveNumber});
+    routes.push_back({"/app/game/get_revice_number", true, ReviveNumber, Access::ReadFirst});
     routes.push_back({"/app/game/revive", true, Revive});
 }
 

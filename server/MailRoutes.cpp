@@ -126,10 +126,10 @@ Json RemoveAll(RequestContext& c) {
 }  // namespace
 
 void AddMailRoutes(RouteList& routes) {
-    routes.push_back({"/app/email/list", true, List});
+    routes.push_back({"/app/email/list", true, List, Access::ReadFirst});
     routes.push_back({"/app/email/detail", true, Detail});
     routes.push_back({"/app/email/get_reward", true, GetReward});
-    routes.push_back({"/app/email/reward_list", true, ClaimableSum});
+    routes.push_back({"/app/email/reward_list", true, ClaimableSum, Access::ReadFirst});
     routes.push_back({"/app/email/get_all_rewards", true, GetAllRewards});
     routes.push_back({"/app/email/remove_all", true, RemoveAll});
 }

@@ -54,6 +54,6 @@ Json Ranking(RequestContext& c) {
 
 }  // namespace
 
-void AddRankingRoutes(RouteList& routes) { routes.push_back({"/app/game/ranking", true, Ranking}); }
+void AddRankingRoutes(RouteList& routes) { routes.push_back({"/app/game/ranking", true, Ranking, Access::ReadFirst}); }
 
 }  // namespace server

@@ -33,10 +33,16 @@ struct RequestContext {
 
 using RouteRule = std::function<Json(RequestContext&)>;
 
+enum class Access {
+    Write,      // runs on the writer
+    ReadFirst,  // runs on a reading connection; on the writer only when it must change something
+};
+
 struct Route {
     std::string path;
     bool needsLogin = true;
     RouteRule rule;
+    Access access = Access::Write;
 };
 
 using RouteList = std::vector<Route>;

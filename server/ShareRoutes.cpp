@@ -42,7 +42,7 @@ Json ShareSuccess(RequestContext& c) {
 }  // namespace
 
 void AddShareRoutes(RouteList& routes) {
-    routes.push_back({"/app/app/get_share_contents", true, ShareContents});
+    routes.push_back({"/app/app/get_share_contents", true, ShareContents, Access::ReadFirst});
     routes.push_back({"/app/game/share_success", true, ShareSuccess});
 }
 

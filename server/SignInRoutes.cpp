@@ -67,7 +67,7 @@ Json SignIn(RequestContext& c) {
 }  // namespace
 
 void AddSignInRoutes(RouteList& routes) {
-    routes.push_back({"/app/user/get_signed", true, GetSigned});
+    routes.push_back({"/app/user/get_signed", true, GetSigned, Access::ReadFirst});
     routes.push_back({"/app/user/sign_in", true, SignIn});
 }
 

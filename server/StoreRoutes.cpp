@@ -120,12 +120,12 @@ Json AppleVerify(RequestContext& c) {
 }  // namespace
 
 void AddStoreRoutes(RouteList& routes) {
-    routes.push_back({"/app/game/goods", true, Goods});
+    routes.push_back({"/app/game/goods", true, Goods, Access::ReadFirst});
     routes.push_back({"/app/game/get_health", true, BuyHealth});
     routes.push_back({"/app/game/get_coin", true, BuyCoin});
     routes.push_back({"/app/game/get_coupon", true, BuyCoupon});
     routes.push_back({"/app/order/submit", true, SubmitOrder});
-    routes.push_back({"/app/order/check_order", true, CheckOrder});
+    routes.push_back({"/app/order/check_order", true, CheckOrder, Access::ReadFirst});
     routes.push_back({"/app/pay/apple_verify", true, AppleVerify});
 }
 

@@ -2,13 +2,13 @@
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/assets/SpriteAtlas.h"
+#include "platform/assets/SpriteTarget.h"
+#include "platform/core/ColorTarget.h"
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Image.h"
 
 #include <algorithm>
 
@@ -28,6 +28,17 @@ std::shared_ptr<const Sprite> ResolveSprite(const Keyframe& key) {
         if (!key.resolved) Log::Warningf("animator: no sprite \"{}\"", key.sprite);
     }
     return key.resolved;
+}
+
+// The first component of `node` that implements interface I.
+template <typename I>
+Ref<Component> FirstWith(Node& node) {
+    return Ref<Component>(dynamic_cast<Component*>(node.GetComponent<I>()));
+}
+
+template <typename I>
+I* As(const Ref<Component>& component) {
+    return dynamic_cast<I*>(component.TryGet());
 }
 
 }  // namespace
@@ -202,9 +213,9 @@ void Animator::ApplyTrack(const AnimationTrack& track, Binding& binding, float t
             return;
         }
         binding.node = Ref<Node>(node);
-        binding.graphic = Ref<ui::Graphic>(node->GetComponent<ui::Graphic>());
+        binding.color = FirstWith<ColorTarget>(*node);
         binding.group = Ref<ui::CanvasGroup>(node->GetComponent<ui::CanvasGroup>());
-        binding.image = Ref<ui::Image>(node->GetComponent<ui::Image>());
+        binding.sprite = FirstWith<SpriteTarget>(*node);
     }
     Node* node = binding.node.TryGet();
     if (!node) return;
@@ -243,12 +254,12 @@ void Animator::ApplyTrack(const AnimationTrack& track, Binding& binding, float t
         case AnimatedProperty::Alpha:
             if (ui::CanvasGroup* group = binding.group.TryGet()) {
                 group->SetAlpha(v[0]);
-            } else if (ui::Graphic* graphic = binding.graphic.TryGet()) {
-                graphic->SetAlpha(v[0]);
+            } else if (ColorTarget* target = As<ColorTarget>(binding.color)) {
+                target->SetAlpha(v[0]);
             }
             break;
         case AnimatedProperty::Color:
-            if (ui::Graphic* graphic = binding.graphic.TryGet()) graphic->SetColor({v[0], v[1], v[2], v[3]});
+            if (ColorTarget* target = As<ColorTarget>(binding.color)) target->SetColor({v[0], v[1], v[2], v[3]});
             break;
         case AnimatedProperty::Active: {
             const bool active = v[0] > 0.5f;
@@ -256,9 +267,9 @@ void Animator::ApplyTrack(const AnimationTrack& track, Binding& binding, float t
             break;
         }
         case AnimatedProperty::Sprite:
-            if (ui::Image* image = binding.image.TryGet()) {
+            if (SpriteTarget* target = As<SpriteTarget>(binding.sprite)) {
                 auto sprite = ResolveSprite(a);
-                if (sprite && image->GetSprite() != sprite) image->SetSprite(sprite);
+                if (sprite && target->GetSprite() != sprite) target->SetSprite(sprite);
             }
             break;
     }

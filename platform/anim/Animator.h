@@ -2,7 +2,8 @@
 // Plays an animator controller on its node (registered "Animator"). One state
 // plays at a time; its clip sets the keyframed properties of the node and its
 // children each frame and fires the clip's events, which call named methods
-// on this node's components (AnimationEventReceiver). Runs in the Animation
+// on this node's components (AnimationEventReceiver). Colour, alpha and
+// sprite tracks reach UI images and world sprite renderers alike. Runs in the Animation
 // phase on the scaled frame clock.
 //
 // - A state entered during a frame (Play, a transition) shows its first pose
@@ -31,8 +32,6 @@ namespace engine {
 class Node;
 namespace ui {
 class CanvasGroup;
-class Graphic;
-class Image;
 }  // namespace ui
 }  // namespace engine
 
@@ -85,9 +84,9 @@ private:
     };
     struct Binding {
         Ref<Node> node;
-        Ref<ui::Graphic> graphic;
+        Ref<Component> color;   // the first ColorTarget: a UI graphic or a world renderer
         Ref<ui::CanvasGroup> group;
-        Ref<ui::Image> image;
+        Ref<Component> sprite;  // the first SpriteTarget: an image or a sprite renderer
         bool found = false;
     };
 

@@ -1,6 +1,8 @@
 #include "platform/anim/LineRenderer.h"
 
+#include "platform/assets/Sprite.h"
 #include "platform/core/Node.h"
+#include "platform/render/StripMesh.h"
 #include "platform/ui/UiJson.h"
 
 #include <algorithm>
@@ -47,6 +49,7 @@ float LineRenderer::WidthAt(int index) const { return Lerp(startWidth_, endWidth
 Color LineRenderer::ColorAt(int index) const { return LerpColor(startColor_, endColor_, Along(index)); }
 
 void LineRenderer::Load(const nlohmann::json& fields) {
+    Renderer::Load(fields);
     using namespace ui::json;
     if (auto it = fields.find("positions"); it != fields.end() && it->is_array()) {
         positions_.clear();
@@ -65,10 +68,10 @@ void LineRenderer::Load(const nlohmann::json& fields) {
     textureMode_ = ReadString(fields, "textureMode", "stretch") == "tile" ? LineTextureMode::Tile
                                                                          : LineTextureMode::Stretch;
     alignment_ = ReadString(fields, "alignment", "view") == "local" ? LineAlignment::Local : LineAlignment::View;
-    sortingOrder_ = ReadInt(fields, "sortingOrder", sortingOrder_);
 }
 
 void LineRenderer::Save(nlohmann::json& fields) const {
+    Renderer::Save(fields);
     using namespace ui::json;
     nlohmann::json positions = nlohmann::json::array();
     for (const Vec3& p : positions_) positions.push_back({p.x, p.y, p.z});
@@ -81,7 +84,24 @@ void LineRenderer::Save(nlohmann::json& fields) const {
     if (!material_.empty()) fields["material"] = material_;
     fields["textureMode"] = textureMode_ == LineTextureMode::Tile ? "tile" : "stretch";
     fields["alignment"] = alignment_ == LineAlignment::Local ? "local" : "view";
-    fields["sortingOrder"] = sortingOrder_;
+}
+
+std::shared_ptr<const Texture> LineRenderer::MainTexture() const {
+    const auto sprite = ResolveSprite(material_);
+    return sprite ? sprite->texture : nullptr;
+}
+
+void LineRenderer::BuildMesh(render::Mesh& out) {
+    out.Clear();
+    const std::vector<Vec3> world = WorldPositions();
+    std::vector<render::StripPoint> points;
+    points.reserve(world.size());
+    for (size_t i = 0; i < world.size(); ++i) {
+        const int index = static_cast<int>(i);
+        points.push_back({world[i].xy(), WidthAt(index), Tinted(ColorAt(index))});
+    }
+    const auto sprite = ResolveSprite(material_);
+    render::BuildStrip(points, sprite ? sprite->UvMin() : Vec2{0, 0}, sprite ? sprite->UvMax() : Vec2{1, 1}, out);
 }
 
 }  // namespace engine::anim

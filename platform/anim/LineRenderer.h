@@ -1,15 +1,17 @@
 #pragma once
 // A polyline for the renderer to draw (registered "LineRenderer"): its
 // points, a width from the first point to the last, a colour from the first
-// point to the last, a material (texture) and a sorting order. Data only.
+// point to the last and a material (texture), drawn as a strip of quads
+// (a world renderer: its colour multiplies both ends).
 //
 // Template fields: "positions" [[x, y, z], ...], "useWorldSpace" true,
 // "startWidth" 1, "endWidth" 1, "startColor"/"endColor" (default white),
 // "material" (sprite reference), "textureMode" "stretch" or "tile",
 // "alignment" "view" or "local" (faces the camera, or its node's axis),
-// "sortingOrder" 0.
+// the renderer fields "sortingLayer" and
+// "sortingOrder" (Renderer.h).
 
-#include "platform/core/Component.h"
+#include "platform/render/Renderer.h"
 #include "platform/core/Math.h"
 
 #include <string>
@@ -20,7 +22,7 @@ namespace engine::anim {
 enum class LineTextureMode { Stretch, Tile };
 enum class LineAlignment { View, Local };
 
-class LineRenderer : public Component {
+class LineRenderer : public render::Renderer {
 public:
     int PositionCount() const { return static_cast<int>(positions_.size()); }
     // New points start at (0, 0, 0).
@@ -56,12 +58,11 @@ public:
     void SetTextureMode(LineTextureMode mode) { textureMode_ = mode; }
     LineAlignment Alignment() const { return alignment_; }
     void SetAlignment(LineAlignment a) { alignment_ = a; }
-    int SortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
 
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
+    void BuildMesh(render::Mesh& out) override;
+    std::shared_ptr<const Texture> MainTexture() const override;
 
 private:
     float Along(int index) const;
@@ -75,7 +76,6 @@ private:
     std::string material_;
     LineTextureMode textureMode_ = LineTextureMode::Stretch;
     LineAlignment alignment_ = LineAlignment::View;
-    int sortingOrder_ = 0;
 };
 
 }  // namespace engine::anim

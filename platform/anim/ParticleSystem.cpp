@@ -1,6 +1,7 @@
 #include "platform/anim/ParticleSystem.h"
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/assets/Sprite.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -210,6 +211,7 @@ void ParticleSystem::LeaveSystem() {
 }
 
 void ParticleSystem::Load(const nlohmann::json& fields) {
+    Renderer::Load(fields);
     using namespace ui::json;
     SetDuration(ReadFloat(fields, "duration", duration_));
     looping_ = ReadBool(fields, "looping", looping_);
@@ -230,7 +232,6 @@ void ParticleSystem::Load(const nlohmann::json& fields) {
                  ? SimulationSpace::World
                  : SimulationSpace::Local;
     sprite_ = ReadString(fields, "sprite", sprite_);
-    sortingOrder_ = ReadInt(fields, "sortingOrder", sortingOrder_);
     if (auto it = fields.find("bursts"); it != fields.end() && it->is_array()) {
         std::vector<ParticleBurst> bursts;
         for (const auto& b : *it) {
@@ -242,6 +243,7 @@ void ParticleSystem::Load(const nlohmann::json& fields) {
 }
 
 void ParticleSystem::Save(nlohmann::json& fields) const {
+    Renderer::Save(fields);
     using namespace ui::json;
     fields["duration"] = duration_;
     fields["looping"] = looping_;
@@ -260,10 +262,31 @@ void ParticleSystem::Save(nlohmann::json& fields) const {
     fields["arc"] = arc_;
     fields["space"] = space_ == SimulationSpace::World ? "world" : "local";
     if (!sprite_.empty()) fields["sprite"] = sprite_;
-    fields["sortingOrder"] = sortingOrder_;
     nlohmann::json bursts = nlohmann::json::array();
     for (const ParticleBurst& b : bursts_) bursts.push_back({{"time", b.time}, {"count", b.count}});
     fields["bursts"] = std::move(bursts);
+}
+
+std::shared_ptr<const Texture> ParticleSystem::MainTexture() const {
+    const auto sprite = ResolveSprite(sprite_);
+    return sprite ? sprite->texture : nullptr;
+}
+
+void ParticleSystem::BuildMesh(render::Mesh& out) {
+    out.Clear();
+    if (particles_.empty()) return;
+    const auto sprite = ResolveSprite(sprite_);
+    const Vec2 uvMin = sprite ? sprite->UvMin() : Vec2{0.0f, 0.0f};
+    const Vec2 uvMax = sprite ? sprite->UvMax() : Vec2{1.0f, 1.0f};
+    // Local particles grow and shrink with their node; world ones keep their size.
+    const float scale = space_ == SimulationSpace::Local ? std::fabs(GetNode().LossyScale().x) : 1.0f;
+    for (const Particle& p : particles_) {
+        const Color color = Tinted(p.color);
+        if (color.a <= 0.0f || p.size <= 0.0f) continue;
+        const Vec2 centre = WorldPositionOf(p).xy();
+        const float half = p.size * scale * 0.5f;
+        out.AddQuad({centre.x - half, centre.y - half}, {centre.x + half, centre.y + half}, color, uvMin, uvMax);
+    }
 }
 
 }  // namespace engine::anim

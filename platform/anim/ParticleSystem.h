@@ -3,7 +3,8 @@
 // emission cycle of `duration` seconds (or cycles for ever when looping):
 // bursts at set times and a steady rate. Each particle lives its lifetime,
 // moving at its start speed (plus gravity) and fading its colour and size
-// towards the end multipliers; the renderer reads the particles as they are.
+// towards the end multipliers. Each particle draws as a square of its size
+// (the sprite, or plain colour), times the renderer's colour.
 //
 // A system is stopped once it no longer emits and its last particle has
 // died, so "has it stopped" is exact on the virtual clock: a burst at 0 with
@@ -24,9 +25,10 @@
 // "rate" 10 (particles per second), "bursts" [{"time": 0, "count": 20}],
 // "maxParticles" 100, "radius" 0 (emitted within this circle), "direction"
 // 90 and "arc" 360 (degrees: emission directions), "space" "local" or
-// "world", "sprite" (sprite reference), "sortingOrder" 0.
+// "world", "sprite" (sprite reference), the renderer fields "sortingLayer" and
+// "sortingOrder" (Renderer.h).
 
-#include "platform/core/Component.h"
+#include "platform/render/Renderer.h"
 #include "platform/core/Math.h"
 
 #include <string>
@@ -59,7 +61,7 @@ struct FloatRange {
 enum class SimulationSpace { Local, World };
 enum class StopBehavior { StopEmitting, StopEmittingAndClear };
 
-class ParticleSystem : public Component {
+class ParticleSystem : public render::Renderer {
 public:
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
@@ -100,7 +102,6 @@ public:
     size_t ParticleCount() const { return particles_.size(); }
     Vec3 WorldPositionOf(const Particle& p) const;
     const std::string& SpriteReference() const { return sprite_; }
-    int SortingOrder() const { return sortingOrder_; }
     // Seconds into the current emission cycle.
     float Time() const { return time_; }
 
@@ -112,7 +113,8 @@ public:
     void OnDestroy() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
+    void BuildMesh(render::Mesh& out) override;
+    std::shared_ptr<const Texture> MainTexture() const override;
 
 private:
     std::vector<ParticleSystem*> Family(bool withChildren) const;
@@ -141,7 +143,6 @@ private:
     float arc_ = 360.0f;
     SimulationSpace space_ = SimulationSpace::Local;
     std::string sprite_;
-    int sortingOrder_ = 0;
 
     // state
     std::vector<Particle> particles_;

@@ -1,8 +1,10 @@
 #include "platform/anim/TrailRenderer.h"
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/assets/Sprite.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
+#include "platform/render/StripMesh.h"
 #include "platform/ui/UiJson.h"
 
 #include <algorithm>
@@ -73,6 +75,7 @@ void TrailRenderer::LeaveSystem() {
 }
 
 void TrailRenderer::Load(const nlohmann::json& fields) {
+    Renderer::Load(fields);
     using namespace ui::json;
     SetTime(ReadFloat(fields, "time", time_));
     startWidth_ = ReadFloat(fields, "startWidth", startWidth_);
@@ -82,10 +85,10 @@ void TrailRenderer::Load(const nlohmann::json& fields) {
     SetMinVertexDistance(ReadFloat(fields, "minVertexDistance", minVertexDistance_));
     emitting_ = ReadBool(fields, "emitting", emitting_);
     material_ = ReadString(fields, "material", material_);
-    sortingOrder_ = ReadInt(fields, "sortingOrder", sortingOrder_);
 }
 
 void TrailRenderer::Save(nlohmann::json& fields) const {
+    Renderer::Save(fields);
     using namespace ui::json;
     fields["time"] = time_;
     fields["startWidth"] = startWidth_;
@@ -95,7 +98,20 @@ void TrailRenderer::Save(nlohmann::json& fields) const {
     fields["minVertexDistance"] = minVertexDistance_;
     fields["emitting"] = emitting_;
     if (!material_.empty()) fields["material"] = material_;
-    fields["sortingOrder"] = sortingOrder_;
+}
+
+std::shared_ptr<const Texture> TrailRenderer::MainTexture() const {
+    const auto sprite = ResolveSprite(material_);
+    return sprite ? sprite->texture : nullptr;
+}
+
+void TrailRenderer::BuildMesh(render::Mesh& out) {
+    out.Clear();
+    std::vector<render::StripPoint> points;
+    points.reserve(points_.size());
+    for (const TrailPoint& p : points_) points.push_back({p.position.xy(), WidthAt(p), Tinted(ColorAt(p))});
+    const auto sprite = ResolveSprite(material_);
+    render::BuildStrip(points, sprite ? sprite->UvMin() : Vec2{0, 0}, sprite ? sprite->UvMax() : Vec2{1, 1}, out);
 }
 
 }  // namespace engine::anim

@@ -5,13 +5,15 @@
 // newest point following the node in between) and drops points older than
 // `time` seconds. Colour and width run from the start values at the head
 // (newest) to the end values at the tail. Records in the PreRender phase, on
-// the scaled clock. Data only.
+// the scaled clock; drawn as a strip of quads (a world renderer: its colour
+// multiplies both ends).
 //
 // Template fields: "time" 1, "startWidth" 1, "endWidth" 0, "startColor" and
 // "endColor" (default white), "minVertexDistance" 0.1, "emitting" true,
-// "material" (sprite reference), "sortingOrder" 0.
+// "material" (sprite reference), the renderer fields "sortingLayer" and
+// "sortingOrder" (Renderer.h).
 
-#include "platform/core/Component.h"
+#include "platform/render/Renderer.h"
 #include "platform/core/Math.h"
 
 #include <string>
@@ -24,7 +26,7 @@ struct TrailPoint {
     double time = 0.0;  // clock time it was recorded
 };
 
-class TrailRenderer : public Component {
+class TrailRenderer : public render::Renderer {
 public:
     // Oldest first; the last one is where the node was at the latest frame.
     const std::vector<TrailPoint>& Points() const { return points_; }
@@ -47,8 +49,6 @@ public:
     void SetStartColor(Color c) { startColor_ = c; }
     void SetEndColor(Color c) { endColor_ = c; }
     const std::string& Material() const { return material_; }
-    int SortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
 
     // Colour and width of a point by its age (start at the head, end at the tail).
     Color ColorAt(const TrailPoint& point) const;
@@ -62,7 +62,8 @@ public:
     void OnDestroy() override;
     void Load(const nlohmann::json& fields) override;
     void Save(nlohmann::json& fields) const override;
-    bool WantsUpdate() const override { return false; }
+    void BuildMesh(render::Mesh& out) override;
+    std::shared_ptr<const Texture> MainTexture() const override;
 
 private:
     float AgeFraction(const TrailPoint& point) const;
@@ -76,7 +77,6 @@ private:
     float minVertexDistance_ = 0.1f;
     bool emitting_ = true;
     std::string material_;
-    int sortingOrder_ = 0;
 
     std::vector<TrailPoint> points_;
     bool headFollows_ = false;  // the last point moves with the node until it is far enough

@@ -1,5 +1,5 @@
 #pragma once
-// Tweens: a node property, a UI colour or size, or any float moves from where
+// Tweens: a node property, a colour (UI or world renderer), a UI size, or any float moves from where
 // it is when the tween starts to a target over a duration, on the world's
 // clock (scaled time, or unscaled when asked). Sequences place tweens,
 // intervals and callbacks on one timeline.
@@ -30,12 +30,12 @@
 #include <vector>
 
 namespace engine {
+class ColorTarget;
 class Node;
 class Object;
 class World;
 namespace ui {
 class CanvasGroup;
-class Graphic;
 class RectTransform;
 }  // namespace ui
 }  // namespace engine
@@ -169,10 +169,10 @@ public:
         return ShakeScale(node, duration, Vec3{strength, strength, strength}, vibrato, randomness, fadeOut);
     }
 
-    // ---- UI
-    static Tween Fade(ui::Graphic& graphic, float alpha, float duration);
+    // ---- colours (UI graphics and world renderers), group alpha, rect size
+    static Tween Fade(ColorTarget& target, float alpha, float duration);
     static Tween Fade(ui::CanvasGroup& group, float alpha, float duration);
-    static Tween ToColor(ui::Graphic& graphic, Color to, float duration);
+    static Tween ToColor(ColorTarget& target, Color to, float duration);
     static Tween Size(ui::RectTransform& rect, Vec2 to, float duration);
 
     // ---- plain values and calls (on the current world)

@@ -1,14 +1,16 @@
-// Tweens of UI components: colour and alpha of graphics, group alpha, rect size.
+// Tweens of components: colour and alpha of anything with a colour (UI
+// graphics, world renderers), group alpha, rect size.
 
 #include "platform/anim/Tween.h"
 #include "platform/anim/TweenManager.h"
 #include "platform/anim/TweenState.h"
+#include "platform/core/ColorTarget.h"
 #include "platform/core/Node.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace engine::anim {
 
@@ -28,17 +30,16 @@ protected:
     Ref<T> component_;
 };
 
-class GraphicColorTweener final : public ComponentTweener<ui::Graphic> {
+// Holds the component and reaches its colour through the interface each step.
+class ColorTweener final : public ComponentTweener<Component> {
 public:
-    GraphicColorTweener(ui::Graphic& graphic, Color to, bool alphaOnly)
-        : ComponentTweener(graphic), to_(to), alphaOnly_(alphaOnly) {}
+    ColorTweener(Component& component, Color to, bool alphaOnly)
+        : ComponentTweener(component), to_(to), alphaOnly_(alphaOnly) {}
     void Begin() override {
-        if (ui::Graphic* g = component_.TryGet()) {
-            from_ = g->GetColor();
-        }
+        if (ColorTarget* g = Target()) from_ = g->GetColor();
     }
     void Apply(float eased) override {
-        ui::Graphic* g = component_.TryGet();
+        ColorTarget* g = Target();
         if (!g) return;
         if (alphaOnly_) {
             g->SetAlpha(Lerp(from_.a, to_.a, eased));
@@ -48,10 +49,18 @@ public:
     }
 
 private:
+    ColorTarget* Target() const { return dynamic_cast<ColorTarget*>(component_.TryGet()); }
+
     Color to_;
     bool alphaOnly_;
     Color from_;
 };
+
+Component& ComponentOf(ColorTarget& target) {
+    auto* component = dynamic_cast<Component*>(&target);
+    if (!component) throw std::invalid_argument("colour tweens need a component");
+    return *component;
+}
 
 class GroupAlphaTweener final : public ComponentTweener<ui::CanvasGroup> {
 public:
@@ -97,17 +106,19 @@ std::shared_ptr<detail::TweenState> ComponentState(Component& component, float d
 
 }  // namespace
 
-Tween Tween::Fade(ui::Graphic& graphic, float alpha, float duration) {
-    return Tween(ComponentState(graphic, duration,
-                                std::make_unique<GraphicColorTweener>(graphic, Color{1, 1, 1, alpha}, true)));
+Tween Tween::Fade(ColorTarget& target, float alpha, float duration) {
+    Component& component = ComponentOf(target);
+    return Tween(ComponentState(component, duration,
+                                std::make_unique<ColorTweener>(component, Color{1, 1, 1, alpha}, true)));
 }
 
 Tween Tween::Fade(ui::CanvasGroup& group, float alpha, float duration) {
     return Tween(ComponentState(group, duration, std::make_unique<GroupAlphaTweener>(group, alpha)));
 }
 
-Tween Tween::ToColor(ui::Graphic& graphic, Color to, float duration) {
-    return Tween(ComponentState(graphic, duration, std::make_unique<GraphicColorTweener>(graphic, to, false)));
+Tween Tween::ToColor(ColorTarget& target, Color to, float duration) {
+    Component& component = ComponentOf(target);
+    return Tween(ComponentState(component, duration, std::make_unique<ColorTweener>(component, to, false)));
 }
 
 Tween Tween::Size(ui::RectTransform& rect, Vec2 to, float duration) {

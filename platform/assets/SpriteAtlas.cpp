@@ -2,6 +2,7 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 
 #include <string>
 
@@ -85,6 +86,10 @@ SpriteLibrary& SpriteLibrary::Get() {
     static SpriteLibrary library;
     return library;
 }
+
+namespace {
+const ProcessState::Registration kProcessState{"engine::SpriteLibrary", [] { SpriteLibrary::Get().Clear(); }};
+}  // namespace
 
 std::shared_ptr<const SpriteAtlas> SpriteLibrary::Atlas(std::string_view path) {
     for (const auto& [p, atlas] : atlases_) {

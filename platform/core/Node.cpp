@@ -17,6 +17,14 @@ Node::~Node() {
     while (!components_.empty()) components_.pop_back();
 }
 
+void Node::SetLayer(int layer) {
+    if (layer < 0 || layer >= kLayerCount) {
+        Log::Errorf("node \"{}\": layer {} is outside 0..{}, kept {}", Path(), layer, kLayerCount - 1, layer_);
+        return;
+    }
+    layer_ = layer;
+}
+
 std::string Node::Path() const {
     std::string path = name_;
     for (const Node* n = parent_; n; n = n->parent_) path = n->name_ + "/" + path;

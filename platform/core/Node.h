@@ -26,6 +26,14 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+    // A free label that contact callbacks report ("EmptyBox"); empty by default.
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // Collision layer 0..31: physics decides by layer pairs who meets whom.
+    static constexpr int kLayerCount = 32;
+    int Layer() const { return layer_; }
+    void SetLayer(int layer);
     // Slash path from the root object ("Canvas/hallMenu/BG").
     std::string Path() const;
 
@@ -76,6 +84,13 @@ public:
     Vec3 LossyScale() const;
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
+    // Affine world matrix [a c tx; b d ty], for code that maps many points.
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+        Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    };
+    Affine WorldMatrix() const;
 
     // Components.
     template <typename T, typename... Args>
@@ -142,15 +157,12 @@ private:
         for (T* t : GetComponents<T>()) out.push_back(t);
         for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
     }
-    // Affine world matrix: [a c tx; b d ty].
-    struct Affine {
-        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    };
-    Affine WorldMatrix() const;
     Affine LocalMatrix() const;
 
     World* world_;
     std::string name_;
+    std::string tag_;
+    int layer_ = 0;
     Node* parent_ = nullptr;  // owner of this node, or nullptr for a root
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -408,6 +408,8 @@ Node& World::BuildTree(const nlohmann::json& tree, Node* parent) {
         return node;
     }
     node.activeSelf_ = ReadField(tree, "active", true);
+    node.tag_ = ReadField(tree, "tag", std::string());
+    if (auto it = tree.find("layer"); it != tree.end() && it->is_number_integer()) node.SetLayer(it->get<int>());
     if (auto it = tree.find("position"); it != tree.end()) node.localPosition_ = ReadVec3(*it, {});
     if (auto it = tree.find("scale"); it != tree.end()) node.localScale_ = ReadVec3(*it, {1, 1, 1});
     if (auto it = tree.find("rotation"); it != tree.end() && it->is_number()) node.localRotation_ = it->get<float>();
@@ -449,6 +451,8 @@ nlohmann::json World::Describe(const Node& node) {
     nlohmann::json out;
     out["name"] = node.name_;
     out["active"] = node.activeSelf_;
+    if (!node.tag_.empty()) out["tag"] = node.tag_;
+    if (node.layer_ != 0) out["layer"] = node.layer_;
     out["position"] = {node.localPosition_.x, node.localPosition_.y, node.localPosition_.z};
     out["scale"] = {node.localScale_.x, node.localScale_.y, node.localScale_.z};
     out["rotation"] = node.localRotation_;

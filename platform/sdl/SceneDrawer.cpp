@@ -1,11 +1,10 @@
 #include "platform/sdl/SceneDrawer.h"
 
-#include "platform/anim/LineRenderer.h"
-#include "platform/anim/ParticleSystem.h"
-#include "platform/anim/TrailRenderer.h"
 #include "platform/core/Guard.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -47,18 +46,24 @@ void SceneDrawer::Build(World& world, DrawList& out) {
     const Screen& screen = world.GetScreen();
     const Vec2 centre{screen.width * 0.5f, screen.height * 0.5f};
     ui::CollectDrawList(world, elements_);
-    effectList_.clear();
+    renderers_.clear();
     canvases_.clear();
+    camera_ = nullptr;
     for (Node* root : world.Roots()) {
-        if (root->ActiveSelf() && !root->IsDestroying()) CollectEffects(*root, nullptr);
+        if (root->ActiveSelf() && !root->IsDestroying()) Collect(*root, nullptr);
     }
     // The UI walk's canvas order: sort order, ties in tree order.
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const ui::Canvas* a, const ui::Canvas* b) { return a->SortOrder() < b->SortOrder(); });
-    std::stable_sort(effectList_.begin(), effectList_.end(),
-                     [](const Effect& a, const Effect& b) { return a.sortingOrder < b.sortingOrder; });
+    // The tree order is in the key, so a plain sort keeps it without a buffer.
+    std::sort(renderers_.begin(), renderers_.end(), [](const Entry& a, const Entry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;  // farther first
+        return a.sequence < b.sequence;
+    });
 
-    DrawEffects(nullptr, world, out);
+    DrawRenderers(nullptr, WorldMapping(world), out);
     size_t next = 0;
     auto drawElement = [&](const ui::UiElement& element) {
         const float scale = element.canvas ? element.canvas->ScaleFactor() : ui::ScaleFactorFor(nullptr, world);
@@ -66,15 +71,25 @@ void SceneDrawer::Build(World& world, DrawList& out) {
     };
     for (const ui::Canvas* canvas : canvases_) {
         for (; next < elements_.size() && elements_[next].canvas == canvas; ++next) drawElement(elements_[next]);
-        DrawEffects(canvas, world, out);
+        if (!renderers_.empty()) DrawRenderers(canvas, {canvas->ScaleFactor(), centre}, out);
     }
     for (; next < elements_.size(); ++next) drawElement(elements_[next]);
+    // Nothing of this frame's tree is kept for the next one.
+    renderers_.clear();
+    camera_ = nullptr;
 }
 
-void SceneDrawer::CollectEffects(Node& node, const ui::Canvas* canvas) {
+void SceneDrawer::Collect(Node& node, const ui::Canvas* canvas) {
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         Component* c = node.ComponentAt(i);
         if (!c->Enabled() || c->IsDestroying()) continue;
+        if (auto* r = dynamic_cast<render::Renderer*>(c)) {
+            if (r->GetColor().a > 0.0f) {
+                renderers_.push_back({r, canvas, r->SortingLayer(), r->SortingOrder(), canvas ? 0.0f : r->Depth(),
+                                      renderers_.size()});
+            }
+            continue;
+        }
         if (!canvas) {
             if (auto* found = dynamic_cast<ui::Canvas*>(c)) {
                 canvas = found;
@@ -82,36 +97,39 @@ void SceneDrawer::CollectEffects(Node& node, const ui::Canvas* canvas) {
                 continue;
             }
         }
-        if (auto* p = dynamic_cast<anim::ParticleSystem*>(c)) {
-            effectList_.push_back({c, canvas, p->SortingOrder()});
-        } else if (auto* l = dynamic_cast<anim::LineRenderer*>(c)) {
-            effectList_.push_back({c, canvas, l->SortingOrder()});
-        } else if (auto* t = dynamic_cast<anim::TrailRenderer*>(c)) {
-            effectList_.push_back({c, canvas, t->SortingOrder()});
+        if (!camera_) {
+            if (auto* camera = dynamic_cast<render::Camera*>(c)) camera_ = camera;
         }
     }
     for (size_t i = 0; i < node.ChildCount(); ++i) {
         Node* child = node.Child(i);
-        if (child->ActiveSelf() && !child->IsDestroying()) CollectEffects(*child, canvas);
+        if (child->ActiveSelf() && !child->IsDestroying()) Collect(*child, canvas);
     }
 }
 
-void SceneDrawer::DrawEffects(const ui::Canvas* canvas, World& world, DrawList& out) {
+ScreenMapping SceneDrawer::WorldMapping(World& world) const {
     const Screen& screen = world.GetScreen();
-    const ScreenMapping mapping{canvas ? canvas->ScaleFactor() : ui::ScaleFactorFor(nullptr, world),
-                                {screen.width * 0.5f, screen.height * 0.5f}};
-    for (const Effect& effect : effectList_) {
-        if (effect.canvas != canvas) continue;
-        Guard("draw effect", [&] {
-            if (auto* p = dynamic_cast<anim::ParticleSystem*>(effect.component)) {
-                effects_.Draw(*p, mapping, out);
-            } else if (auto* l = dynamic_cast<anim::LineRenderer*>(effect.component)) {
-                effects_.Draw(*l, mapping, out);
-            } else if (auto* t = dynamic_cast<anim::TrailRenderer*>(effect.component)) {
-                effects_.Draw(*t, mapping, out);
-            }
+    if (camera_) return {camera_->PixelsPerUnit(), camera_->WorldToScreen({0.0f, 0.0f})};
+    // No camera: world units are the canvases' reference units.
+    return {ui::ScaleFactorFor(nullptr, world), {screen.width * 0.5f, screen.height * 0.5f}};
+}
+
+void SceneDrawer::DrawRenderers(const ui::Canvas* canvas, const ScreenMapping& mapping, DrawList& out) {
+    for (const Entry& entry : renderers_) {
+        if (entry.canvas != canvas) continue;
+        Guard("draw renderer", [&] {
+            entry.renderer->BuildMesh(mesh_);
+            if (!mesh_.indices.empty()) DrawMesh(mesh_, mapping, entry.renderer->MainTexture(), out);
         });
     }
+}
+
+void SceneDrawer::DrawMesh(const ui::Mesh& mesh, const ScreenMapping& mapping,
+                           const std::shared_ptr<const Texture>& texture, DrawList& out) {
+    vertices_.clear();
+    for (const ui::UiVertex& v : mesh.vertices) vertices_.push_back({mapping.ToScreen(v.position), v.color, v.uv});
+    indices_.assign(mesh.indices.begin(), mesh.indices.end());
+    out.Add(texture, std::nullopt, vertices_, indices_);
 }
 
 void SceneDrawer::DrawElement(const ui::UiElement& element, const ScreenMapping& mapping, DrawList& out) {

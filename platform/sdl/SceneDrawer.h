@@ -4,15 +4,18 @@
 // first in sibling order) and draw their meshes with colour x tint x the
 // canvas groups' alpha, inside the clip rectangle of the rect masks above
 // them; texts draw their glyph quads with bitmaps from the glyph atlas.
-// Particles, lines and trails on no canvas draw first (behind every
-// canvas); those inside a canvas draw over that canvas's UI and under the
-// next canvas. Either way they go by sorting order, then tree order.
+// World renderers (sprites, particles, lines, trails: the render::Renderer
+// base) on no canvas draw first, behind every canvas, through the scene
+// camera (or, with none, in reference units like the canvases); those inside
+// a canvas draw over that canvas's UI and under the next canvas. Either way
+// they go by sorting layer, then order in layer, then (on no canvas) depth,
+// then tree order.
 
 #include "platform/core/Math.h"
 #include "platform/sdl/DrawList.h"
-#include "platform/sdl/EffectDrawer.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/ScreenMapping.h"
+#include "platform/ui/Mesh.h"
 #include "platform/ui/UiWalk.h"
 
 #include <optional>
@@ -25,6 +28,11 @@ class World;
 namespace engine {
 class Component;
 class Node;
+}
+
+namespace engine::render {
+class Camera;
+class Renderer;
 }
 
 namespace engine::ui {
@@ -42,21 +50,28 @@ public:
     GlyphAtlas& Glyphs() { return glyphs_; }
 
 private:
-    struct Effect {
-        Component* component;
+    struct Entry {
+        render::Renderer* renderer;
         const ui::Canvas* canvas;  // the root canvas it sits in, or nullptr
-        int sortingOrder;
+        int layer;
+        int order;
+        float depth;  // world z on no canvas; 0 inside one (tree order there)
+        size_t sequence;  // tree order, the last tie-break
     };
 
-    void CollectEffects(Node& node, const ui::Canvas* canvas);
-    void DrawEffects(const ui::Canvas* canvas, World& world, DrawList& out);
+    void Collect(Node& node, const ui::Canvas* canvas);
+    ScreenMapping WorldMapping(World& world) const;
+    void DrawRenderers(const ui::Canvas* canvas, const ScreenMapping& mapping, DrawList& out);
+    void DrawMesh(const ui::Mesh& mesh, const ScreenMapping& mapping, const std::shared_ptr<const Texture>& texture,
+                  DrawList& out);
     void DrawElement(const ui::UiElement& element, const ScreenMapping& mapping, DrawList& out);
     void DrawText(ui::Text& text, const ui::UiElement& element, const ScreenMapping& mapping, Color tint,
                   const std::optional<ClipRect>& clip, DrawList& out);
 
     GlyphAtlas glyphs_;
-    EffectDrawer effects_;
-    std::vector<Effect> effectList_;
+    std::vector<Entry> renderers_;
+    render::Camera* camera_ = nullptr;  // this frame's, found by the walk
+    ui::Mesh mesh_;
     std::vector<const ui::Canvas*> canvases_;
     std::vector<ui::UiElement> elements_;  // scratch, reused between frames
     std::vector<DrawVertex> vertices_;

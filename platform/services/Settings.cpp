@@ -1,6 +1,7 @@
 #include "platform/services/Settings.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/services/Files.h"
 
 namespace engine::Settings {
@@ -10,6 +11,8 @@ nlohmann::json& Current() {
     static nlohmann::json settings = Defaults();
     return settings;
 }
+
+const ProcessState::Registration kProcessState{"engine::Settings", [] { Reset(); }};
 
 const nlohmann::json* At(const std::string& pointer) {
     try {

@@ -91,18 +91,23 @@ Canvas* Canvas::RootOf(const Node& node) {
 }
 
 void Canvas::Awake() {
-    RectTransform::Ensure(GetNode()).SetDrivenBy(this);
+    // A nested canvas keeps its authored rect.
+    if (!overrideSorting_) RectTransform::Ensure(GetNode()).SetDrivenBy(this);
     // A canvas is what taps land on: make sure the world delivers them.
     EventSystem::Of(GetWorld());
 }
 
 void Canvas::Load(const nlohmann::json& fields) {
     sortOrder_ = json::ReadInt(fields, "sortOrder", sortOrder_);
+    overrideSorting_ = json::ReadBool(fields, "overrideSorting", overrideSorting_);
     // Children read the canvas size while their own fields load.
-    RectTransform::Ensure(GetNode()).SetDrivenBy(this);
+    if (!overrideSorting_) RectTransform::Ensure(GetNode()).SetDrivenBy(this);
 }
 
-void Canvas::Save(nlohmann::json& fields) const { fields["sortOrder"] = sortOrder_; }
+void Canvas::Save(nlohmann::json& fields) const {
+    fields["sortOrder"] = sortOrder_;
+    if (overrideSorting_) fields["overrideSorting"] = true;
+}
 
 // ---------------------------------------------------------------- mapping
 

@@ -5,7 +5,8 @@
 // can fly between them. Screen pixels map to world units with a fixed
 // mapping (the canvas node's own transform moves its content, which is how
 // a canvas shake shows). Draw order: canvases by sort order (then root
-// order), then a depth-first walk of each canvas.
+// order), then a depth-first walk of each canvas; a nested canvas with
+// override sorting is drawn as a canvas of its own.
 
 #include "platform/core/Component.h"
 #include "platform/core/Input.h"
@@ -48,6 +49,10 @@ class Canvas final : public Component {
 public:
     int SortOrder() const { return sortOrder_; }
     void SetSortOrder(int order) { sortOrder_ = order; }
+    // A nested canvas that sorts on its own: its subtree draws (and takes taps)
+    // by its sort order among all canvases instead of in its parent's walk.
+    bool OverrideSorting() const { return overrideSorting_; }
+    void SetOverrideSorting(bool on) { overrideSorting_ = on; }
 
     // No canvas above this one.
     bool IsRootCanvas() const;
@@ -69,6 +74,7 @@ public:
 
 private:
     int sortOrder_ = 0;
+    bool overrideSorting_ = false;
 };
 
 // The screen mapping of `node`'s canvas, or of the first root canvas of the

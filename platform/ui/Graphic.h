@@ -8,6 +8,7 @@
 // The renderer draws vertex colour x tint x the canvas groups' alpha.
 
 #include "platform/assets/Texture.h"
+#include "platform/core/ColorTarget.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Mesh.h"
@@ -18,12 +19,12 @@
 
 namespace engine::ui {
 
-class Graphic : public Component {
+class Graphic : public Component, public ColorTarget {
 public:
-    Color GetColor() const { return color_; }
-    void SetColor(Color c);
+    Color GetColor() const override { return color_; }
+    void SetColor(Color c) override;
     float Alpha() const { return color_.a; }
-    void SetAlpha(float alpha);
+    void SetAlpha(float alpha) override;
 
     Color Tint() const { return tint_; }
     void SetTint(Color c) { tint_ = c; }

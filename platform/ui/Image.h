@@ -4,6 +4,7 @@
 // sprite's border at its pixel size and stretch the centre.
 
 #include "platform/assets/Sprite.h"
+#include "platform/assets/SpriteTarget.h"
 #include "platform/ui/Graphic.h"
 
 #include <memory>
@@ -11,12 +12,12 @@
 
 namespace engine::ui {
 
-class Image : public Graphic {
+class Image : public Graphic, public SpriteTarget {
 public:
     enum class Type { Simple, Sliced };
 
-    const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
-    void SetSprite(std::shared_ptr<const Sprite> sprite);
+    const std::shared_ptr<const Sprite>& GetSprite() const override { return sprite_; }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) override;
     // A sprite over a whole runtime texture (a downloaded picture).
     void SetTexture(std::shared_ptr<const Texture> texture);
 

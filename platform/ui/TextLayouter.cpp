@@ -2,8 +2,13 @@
 
 #include "platform/ui/UiJson.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace engine::ui {
@@ -43,11 +48,6 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
     }
     i += static_cast<size_t>(extra) + 1;
     return cp;
-}
-
-bool IsBreakableWide(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
@@ -160,66 +160,89 @@ struct Line {
 
 float Advance(Font& font, char32_t c) { return static_cast<float>(font.Metrics(c).advance); }
 
-// Greedy breaking: at spaces between words, between wide (CJK) characters,
-// and inside a word only when it alone is wider than the line.
+float Width(Font& font, const std::vector<StyledChar>& chars, size_t begin, size_t end) {
+    float w = 0.0f;
+    for (size_t k = begin; k < end; ++k) {
+        const char32_t c = chars[k].codepoint;
+        if (c != '\r' && c != '\n') w += Advance(font, c);
+    }
+    return w;
+}
+
+// Where a line may break (index of the character after the break), as
+// Unicode's line-breaking rules give them for Chinese text: never before a
+// closing mark, never after an opening one, not inside a Latin word.
+std::vector<size_t> BreakOpportunities(const std::vector<StyledChar>& chars) {
+    icu::UnicodeString text;
+    std::vector<size_t> charAt;  // UTF-16 offset to character index
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const char32_t c = chars[i].codepoint;
+        text.append(static_cast<UChar32>(c > 0x10FFFF ? kReplacement : c));
+        while (charAt.size() < static_cast<size_t>(text.length())) charAt.push_back(i);
+    }
+    charAt.push_back(chars.size());
+    // Made once per thread: building the rules is far dearer than a layout.
+    thread_local const std::unique_ptr<icu::BreakIterator> it = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createLineInstance(icu::Locale::getChinese(), status));
+        if (U_FAILURE(status)) made.reset();
+        return made;
+    }();
+    std::vector<size_t> out;
+    if (!it) {
+        for (size_t i = 1; i <= chars.size(); ++i) out.push_back(i);  // no rules: any character
+        return out;
+    }
+    it->setText(text);
+    for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) out.push_back(charAt[b]);
+    return out;
+}
+
+// Greedy breaking at the break opportunities. A segment (the text between two
+// opportunities) moves whole to the next line, so a closing mark that does not
+// fit takes the character before it along; only a segment wider than the line
+// is split by characters. Trailing spaces of a segment take no room at a line's
+// end.
 std::vector<Line> BreakLines(const std::vector<StyledChar>& chars, float maxWidth, bool wrap, Font& font) {
     std::vector<Line> lines;
     Line line;
-    line.begin = 0;
     float width = 0.0f;
-    size_t i = 0;
-    const auto newLine = [&](size_t at) {
+    bool lineHasGlyphs = false;
+    const auto newLine = [&](size_t at, size_t nextBegin) {
         line.end = at;
         lines.push_back(line);
-        line.begin = at;
+        line.begin = nextBegin;
         width = 0.0f;
+        lineHasGlyphs = false;
     };
-    while (i < chars.size()) {
-        const char32_t c = chars[i].codepoint;
-        if (c == '\n') {
-            newLine(i);
-            line.begin = ++i;
-            continue;
+    const float limit = maxWidth + 0.01f;
+    size_t segBegin = 0;
+    for (const size_t segEnd : BreakOpportunities(chars)) {
+        size_t visibleEnd = segEnd;
+        while (visibleEnd > segBegin && (IsSpace(chars[visibleEnd - 1].codepoint) ||
+                                         chars[visibleEnd - 1].codepoint == '\n' ||
+                                         chars[visibleEnd - 1].codepoint == '\r')) {
+            --visibleEnd;
         }
-        if (c == '\r') {
-            ++i;
-            continue;
-        }
-        if (IsSpace(c)) {
-            width += Advance(font, c);
-            ++i;
-            continue;
-        }
-        // A word: one wide character, or a run of other non-space characters.
-        size_t end = i + 1;
-        if (!IsBreakableWide(c)) {
-            while (end < chars.size() && !IsSpace(chars[end].codepoint) && chars[end].codepoint != '\n' &&
-                   chars[end].codepoint != '\r' && !IsBreakableWide(chars[end].codepoint)) {
-                ++end;
-            }
-        }
-        float wordWidth = 0.0f;
-        for (size_t k = i; k < end; ++k) wordWidth += Advance(font, chars[k].codepoint);
-        const bool lineHasGlyphs = [&] {
-            for (size_t k = line.begin; k < i; ++k) {
-                if (!IsSpace(chars[k].codepoint)) return true;
-            }
-            return false;
-        }();
-        if (wrap && lineHasGlyphs && width + wordWidth > maxWidth + 0.01f) {
-            newLine(i);
-        }
-        if (wrap && wordWidth > maxWidth + 0.01f) {
-            // Too long for any line: split it by characters.
-            for (size_t k = i; k < end; ++k) {
+        const float visible = Width(font, chars, segBegin, visibleEnd);
+        if (wrap && lineHasGlyphs && visibleEnd > segBegin && width + visible > limit) newLine(segBegin, segBegin);
+        if (wrap && visible > limit) {
+            for (size_t k = segBegin; k < visibleEnd; ++k) {
                 const float a = Advance(font, chars[k].codepoint);
-                if (width > 0.0f && width + a > maxWidth + 0.01f) newLine(k);
+                if (width > 0.0f && width + a > limit) newLine(k, k);
                 width += a;
             }
+            width += Width(font, chars, visibleEnd, segEnd);
         } else {
-            width += wordWidth;
+            width += Width(font, chars, segBegin, segEnd);
         }
-        i = end;
+        if (visibleEnd > segBegin) lineHasGlyphs = true;
+        // A line feed ends its segment: the next line starts after it.
+        for (size_t k = segBegin; k < segEnd; ++k) {
+            if (chars[k].codepoint == '\n') newLine(k, k + 1);
+        }
+        segBegin = segEnd;
     }
     line.end = chars.size();
     lines.push_back(line);

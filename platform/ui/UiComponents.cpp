@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Overhang.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -43,6 +44,7 @@ void RegisterComponents() {
     Register<ScrollRect>("ScrollRect");
     Register<Slider>("Slider");
     Register<EventTrigger>("EventTrigger");
+    Register<Overhang>("Overhang");
 }
 
 }  // namespace engine::ui

@@ -90,7 +90,21 @@ ui::Rect WorldBounds(const Affine2& m, const ui::Rect& r) {
     return ui::Rect::MinMax(min, max);
 }
 
-void Visit(const Node& node, const WalkState& parent, std::vector<UiElement>& out) {
+// A nested canvas that sorts on its own, met during a walk: drawn later as a
+// layer of its own, with the state its parent handed down.
+struct DeferredCanvas {
+    const Node* node;
+    WalkState parent;
+    int sortOrder;
+};
+
+const Canvas* SortingCanvas(const Node& node) {
+    const Canvas* canvas = FindUi<Canvas>(node);
+    return canvas && canvas->Enabled() && canvas->OverrideSorting() ? canvas : nullptr;
+}
+
+void Visit(const Node& node, const WalkState& parent, std::vector<UiElement>& out,
+           std::vector<DeferredCanvas>& deferred) {
     const NodeParts parts = PartsOf(node);
     WalkState state = parent;
     state.world = parent.world.Then(Affine2::Local(node));
@@ -117,7 +131,12 @@ void Visit(const Node& node, const WalkState& parent, std::vector<UiElement>& ou
     }
     for (size_t i = 0; i < node.ChildCount(); ++i) {
         const Node* child = node.Child(i);
-        if (child->ActiveSelf() && !child->IsDestroying()) Visit(*child, state, out);
+        if (!child->ActiveSelf() || child->IsDestroying()) continue;
+        if (const Canvas* own = SortingCanvas(*child)) {
+            deferred.push_back({child, state, own->SortOrder()});
+        } else {
+            Visit(*child, state, out, deferred);
+        }
     }
 }
 
@@ -168,15 +187,29 @@ void CollectDrawList(World& world, std::vector<UiElement>& out) {
     for (const Node* root : world.Roots()) {
         if (root->ActiveSelf() && !root->IsDestroying()) FindCanvases(*root, Affine2{}, canvases);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasRoot& a, const CanvasRoot& b) {
-        return a.canvas->SortOrder() < b.canvas->SortOrder();
-    });
+    // Each root canvas and each nested canvas that sorts on its own is one
+    // layer; layers draw by sort order, ties in the order they were met.
+    struct Layer {
+        int sortOrder;
+        std::vector<UiElement> elements;
+    };
+    std::vector<Layer> layers;
+    std::vector<DeferredCanvas> deferred;
     for (const CanvasRoot& c : canvases) {
         WalkState state;
         state.world = c.parentWorld;
         state.canvas = c.canvas;
-        Visit(*c.node, state, out);
+        layers.push_back({c.canvas->SortOrder(), {}});
+        Visit(*c.node, state, layers.back().elements, deferred);
     }
+    for (size_t i = 0; i < deferred.size(); ++i) {
+        const DeferredCanvas d = deferred[i];  // copied: the walk may add more
+        layers.push_back({d.sortOrder, {}});
+        Visit(*d.node, d.parent, layers.back().elements, deferred);
+    }
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const Layer& a, const Layer& b) { return a.sortOrder < b.sortOrder; });
+    for (Layer& layer : layers) out.insert(out.end(), layer.elements.begin(), layer.elements.end());
 }
 
 void SyncAllRects(World& world) {

@@ -2,7 +2,7 @@
 // A headless world with both HTTP clients of the account code (game server
 // and WeChat web API) on scripted transports, the gated log switched on (so
 // that a test sees every line the product could print), and fresh bridge
-// state.
+// state (the headless world resets all process state).
 
 #include "account/AccountComponents.h"
 #include "account/WeChatModule.h"
@@ -25,9 +25,6 @@ class AccountFixture : public ::testing::Test {
 protected:
     AccountFixture() {
         Quon::Kesh::RegisterAccountComponents();
-        Quon::Kesh::Net::ResetProcessState();
-        Quon::Kesh::WxWebRequest::ResetProcessState();
-        Quon::Kesh::WeChatModule::ResetProcessState();
         Quon::Kesh::Debug::showLog = true;
         engine::Settings::Set("/server/release_url", "https://game.example.com");
         engine::Settings::Set("/wechat/api_base_url", "https://wx.example.com");
@@ -38,13 +35,6 @@ protected:
         wechat = web.get();
         Quon::Kesh::WxWebRequest::UseTransport(std::move(web));
     }
-    ~AccountFixture() override {
-        Quon::Kesh::Debug::showLog = false;
-        Quon::Kesh::Net::ResetProcessState();
-        Quon::Kesh::WxWebRequest::ResetProcessState();
-        Quon::Kesh::WeChatModule::ResetProcessState();
-    }
-
     // Every logged line, to check that no secret shows up in any of them.
     bool Logged(std::string_view fragment) { return hw.Log().Contains(fragment); }
 

@@ -355,12 +355,17 @@ TEST_F(LoginScene, AFailedLoginShowsTheServersTextAndStoresNothing) {
     const Case cases[] = {
         {R"({"code":1,"msg":"没有令牌","data":{"auth":"","uid":"9"}})", "没有令牌"},
         {R"({"code":0,"msg":"登录失败,参数错误"})", "登录失败,参数错误"},
+        // The server's text even when it has none.
+        {R"({"code":0,"msg":""})", ""},
+        {R"({"code":0})", ""},
         {R"({"code":1,"data":{"auth":["T"]}})", "网络错误导致异常,点击下方确认按钮重试!~"},
     };
     OpenPastVersionCheck();
     for (const Case& c : cases) {
+        const size_t before = Toasts().size();
         Quon::Kesh::Events::IOSLogin::IOSLoginCallBackEvent.Emit(std::string("apple-1"), std::string("Ann"));
         Answer("/app/app/common_login", c.reply);
+        ASSERT_EQ(Toasts().size(), before + 1) << c.reply;
         EXPECT_EQ(Toasts().back(), c.toast) << c.reply;
         EXPECT_TRUE(Net::Public::GetAuth().empty()) << c.reply;
         EXPECT_FALSE(engine::Prefs::Has("Auth")) << c.reply;

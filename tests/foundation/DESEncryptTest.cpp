@@ -39,6 +39,18 @@ TEST(DESEncryptTest, EqualPlainBlocksGiveEqualCipherBlocks) {
     EXPECT_EQ(DESEncrypt::Encrypt("", kKey).size(), 24u);
 }
 
+TEST(DESEncryptTest, WhitespaceAroundTheTextIsIgnored) {
+    const std::string made = DESEncrypt::Encrypt(R"({"level":7})", kKey);
+    const std::string around[] = {"\n", "\r\n", " \t", "\n\n\n"};
+    for (const std::string& space : around) {
+        SCOPED_TRACE(testing::PrintToString(space));
+        EXPECT_EQ(DESEncrypt::Decrypt(made + space, kKey), R"({"level":7})") << "after";
+        EXPECT_EQ(DESEncrypt::Decrypt(space + made, kKey), R"({"level":7})") << "before";
+    }
+    // Inside the text it is still damage.
+    EXPECT_THROW(DESEncrypt::Decrypt(made.substr(0, 4) + "\n" + made.substr(4), kKey), engine::CryptoError);
+}
+
 TEST(DESEncryptTest, RefusesWrongKeysAndDamagedText) {
     const std::string made = DESEncrypt::Encrypt("hello", kKey);
     struct Case {

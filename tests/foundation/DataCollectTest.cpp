@@ -23,7 +23,6 @@ struct Tracked {
 class DataCollectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Quon::Kesh::Net::ResetProcessState();
         Quon::Kesh::Net::Public::SetAuth("token", "1001");
         engine::bridge::TapTapConfig config;
         config.clientId = "client";
@@ -31,10 +30,6 @@ protected:
         config.serverUrl = "http://127.0.0.1:1";
         config.analytics.enabled = true;
         ASSERT_TRUE(engine::bridge::TapTapSdk::Current().Init(config));
-    }
-    void TearDown() override {
-        Quon::Kesh::Net::ResetProcessState();
-        Quon::Kesh::Debug::showLog = false;
     }
 
     // Every numeric property except the named ones must be 0.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,7 +39,6 @@ struct Listener {
 class EventsBaseTest : public ::testing::Test {
 protected:
     void SetUp() override { Quon::Kesh::Debug::showLog = true; }
-    void TearDown() override { Quon::Kesh::Debug::showLog = false; }
 
     kesh::test::HeadlessWorld world;
     std::vector<std::string> calls;
@@ -180,6 +181,46 @@ TEST_F(EventsBaseTest, AListenerWhoseComponentIsGoneFailsCleanly) {
 
     EXPECT_EQ(ShareButton::heard, 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"A:done"}));
+    EXPECT_TRUE(world.Log().Contains("missing object"));
+}
+
+// An engine object that listens; built in place, so a second one can take the
+// first one's address exactly as the allocator would hand it out again.
+struct Hearer : engine::Object {
+    Hearer(std::vector<std::string>* c, std::string n) : calls(c), name(std::move(n)) {}
+    std::vector<std::string>* calls;
+    std::string name;
+    void OnText(const std::string& text) { calls->push_back(name + ":" + text); }
+};
+
+TEST_F(EventsBaseTest, ANewObjectAtADeadListenersAddressIsHeardInItsOwnRight) {
+    alignas(Hearer) unsigned char storage[sizeof(Hearer)];
+    auto* dead = new (storage) Hearer(&calls, "dead");
+    channel.On(dead, &Hearer::OnText);
+    dead->~Hearer();  // gone without unsubscribing
+    auto* reborn = new (storage) Hearer(&calls, "new");
+    ASSERT_EQ(static_cast<void*>(reborn), static_cast<void*>(dead));
+
+    channel.On(reborn, &Hearer::OnText);
+    channel.Emit("hi");
+    EXPECT_EQ(calls, (std::vector<std::string>{"new:hi"}));
+    EXPECT_FALSE(world.Log().Contains("尝试为事件 添加相同的委托!"));
+
+    channel.Off(reborn, &Hearer::OnText);
+    world.Log().Clear();
+    channel.Emit("again");
+    EXPECT_EQ(calls, (std::vector<std::string>{"new:hi"})) << "nothing of the dead one is left to call";
+    EXPECT_TRUE(world.Log().Contains("Emit Event error Delegate is null !~"));
+    reborn->~Hearer();
+}
+
+TEST_F(EventsBaseTest, ASlotLeftOnlyWithDeadListenersTakesAnyTypeAgain) {
+    auto hearer = std::make_unique<Hearer>(&calls, "dead");
+    channel.On(hearer.get(), &Hearer::OnText);
+    hearer.reset();
+    channel.On(&a, &Listener::OnRecord);  // another type of the same arity
+    channel.Emit(Record{7, "ok"});
+    EXPECT_EQ(calls, (std::vector<std::string>{"A:7ok"}));
     EXPECT_TRUE(world.Log().Contains("missing object"));
 }
 

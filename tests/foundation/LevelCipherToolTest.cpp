@@ -73,6 +73,7 @@ TEST_F(LevelCipherToolTest, RefusalsExitNonZeroWithoutShowingTheKey) {
     Write("other-key.txt", "another-key-for-tests-0123456789");
     Write("short-key.txt", "short");
     Write("made.enc", SaveMgr::DESEncrypt::Encrypt("hello", kKey));
+    Write("latin1.txt", "{\"name\":\"caf\xe9\"}");  // a Latin-1 e acute: no UTF-8
     struct Case {
         const char* name;
         std::string args;
@@ -87,6 +88,7 @@ TEST_F(LevelCipherToolTest, RefusalsExitNonZeroWithoutShowingTheKey) {
         {"a key of the wrong size", "encrypt --key-file " + Path("short-key.txt"), "plain.txt", 1},
         {"another key", "decrypt --key-file " + Path("other-key.txt"), "made.enc", 1},
         {"not cipher text", "decrypt --key-file " + Path("key.txt"), "plain.txt", 1},
+        {"input that is not UTF-8", "encrypt --key-file " + Path("key.txt"), "latin1.txt", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,14 +32,6 @@ int Int(const std::string& cell) { return NumberMgr::GetNewInt(cell); }
 
 class PackagedTablesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LevelDataMgr::Reset();
-        CommonCsv::Reset();
-    }
-    void TearDown() override {
-        LevelDataMgr::Reset();
-        CommonCsv::Reset();
-    }
     kesh::test::HeadlessWorld world;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // A private asset root with small level and prop tables, in front of the
-// packaged ones, and the static catalogues reset around each test.
+// packaged ones (the headless world resets the static catalogues).
 
 #include "foundation/CommonCsv.h"
 #include "foundation/LevelDataMgr.h"
@@ -19,17 +19,10 @@ namespace kesh::test {
 class TableFixture : public ::testing::Test {
 protected:
     TableFixture() {
-        LevelDataMgr::Reset();
-        CommonCsv::Reset();
         auto& resources = engine::Resources::Get();
         resources.ClearRoots();
         resources.AddRoot(Root());
     }
-    ~TableFixture() override {
-        LevelDataMgr::Reset();
-        CommonCsv::Reset();
-    }
-
     std::filesystem::path Root() const { return world.DataDir() / "assets"; }
 
     // Writes Common/CSV/<name>.csv from rows joined with CR LF, after two

@@ -5,9 +5,14 @@
 
 #include "foundation/Hall_DataMgr.h"
 #include "foundation/LevelDataMgr.h"
+#include "foundation/AnimationMgr.h"
 #include "hall/hallMgr.h"
+#include "hall/hall_loopBigList.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiWalk.h"
 #include "platform/core/World.h"
 #include "platform/services/Prefs.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 #include <gmock/gmock.h>
@@ -226,4 +231,72 @@ TEST_F(HallFixture, SidebarOpensChildByChildAndIgnoresTapsWhileMoving) {
     ASSERT_TRUE(ui_.Tap("Canvas/sidebar/sidebarBtn"));
     hw_.Seconds(0.5f);
     EXPECT_FALSE(column.ActiveSelf()) << "closed again";
+}
+
+TEST_F(HallFixture, TheCoversSpinnerTurnsAndTheCoverLeavesWhole) {
+    OpenHall();
+    engine::Node& cover = hw_.Get("Canvas/idlePrefabs");
+    engine::Node& spinner = hw_.Get("Canvas/idlePrefabs/Spinner");
+    // While the requests run, the spinner turns on the virtual clock.
+    std::vector<float> angles;
+    for (int i = 0; i < 4; ++i) {
+        hw_.Seconds(0.2f);
+        angles.push_back(spinner.LocalRotation());
+    }
+    for (size_t i = 1; i < angles.size(); ++i) EXPECT_NE(angles[i], angles[i - 1]) << "frozen at step " << i;
+
+    Answer("/app/game/get_ranking_levels", kRankReply);
+    Answer("/app/user/index", DefaultUser().ToJson());
+    hw_.Seconds(1.5f);  // half way through the exit
+    ASSERT_TRUE(cover.ActiveSelf());
+    const engine::Vec3 scale = cover.LocalScale();
+    EXPECT_GT(scale.x, 0.05f);
+    EXPECT_LT(scale.x, 0.95f);
+    EXPECT_FLOAT_EQ(scale.x, scale.y) << "the cover shrinks as one picture";
+    auto* group = cover.GetComponent<engine::ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_GT(group->Alpha(), 0.05f);
+    EXPECT_LT(group->Alpha(), 0.95f) << "and fades while it shrinks";
+    hw_.Seconds(0.7f);
+    EXPECT_FALSE(Shown("Canvas/idlePrefabs"));
+}
+
+TEST_F(HallFixture, ToastsAndAlertsDrawOverTheLobbysMenus) {
+    // A toast and an alert shown while the lobby is still loading: the menus
+    // made after them must not cover them.
+    OpenHall();
+    AnimationMgr::ToastTip(nullptr, "礼包已领取");
+    AnimationMgr::OpenTip(nullptr, true, false, "提示", "网络连接失败", nullptr, nullptr);
+    Answer("/app/game/get_ranking_levels", R"({"code":1,"msg":"","data":[]})");
+    Answer("/app/user/index", DefaultUser().ToJson());
+    hw_.Seconds(1.1f);  // the lobby fills in; the toast is still up
+    auto* map = hw_.World().FindComponent<hall_loopBigList>();
+    ASSERT_NE(map, nullptr);
+    map->openBigReward(0);
+    hw_.Frames(2);
+    ASSERT_TRUE(Shown("Canvas/toastMenu/toastTip"));
+    std::vector<engine::ui::UiElement> drawn;
+    engine::ui::CollectDrawList(hw_.World(), drawn);
+    const auto under = [&](const engine::Node& node, const char* root) {
+        for (const engine::Node* n = &node; n; n = n->Parent()) {
+            if (n->Name() == root) return true;
+        }
+        return false;
+    };
+    int lastMenu = -1, firstToast = -1, firstAlert = -1;
+    for (int i = 0; i < static_cast<int>(drawn.size()); ++i) {
+        const engine::Node& node = drawn[static_cast<size_t>(i)].graphic->GetNode();
+        if (under(node, "toastMenu")) {
+            if (firstToast < 0) firstToast = i;
+        } else if (under(node, "Alert")) {
+            if (firstAlert < 0) firstAlert = i;
+        } else {
+            lastMenu = i;
+        }
+    }
+    ASSERT_GE(firstToast, 0);
+    ASSERT_GE(firstAlert, 0);
+    EXPECT_GT(firstAlert, lastMenu) << "the alert draws over every lobby graphic";
+    EXPECT_GT(firstToast, lastMenu) << "the toast draws over every lobby graphic";
+    EXPECT_GT(firstToast, firstAlert) << "and over the alert";
 }

@@ -1,12 +1,8 @@
 #include "tests/hall/HallFixture.h"
 
-#include "foundation/CommonCsv.h"
-#include "foundation/Hall_DataMgr.h"
 #include "foundation/LevelDataMgr.h"
 #include "foundation/LobbyComponents.h"
-#include "foundation/MusicMgr.h"
 #include "foundation/Net.h"
-#include "foundation/NetMgr.h"
 #include "hall/GamePlaceholder.h"
 #include "hall/HallComponents.h"
 #include "hall/hall_frameMenu.h"
@@ -42,12 +38,6 @@ User HallFixture::DefaultUser() {
 }
 
 HallFixture::HallFixture() {
-    Quon::Kesh::Net::ResetProcessState();
-    LevelDataMgr::Reset();
-    CommonCsv::Reset();
-    Hall_DataMgr::ResetProcessState();
-    MusicMgr::ResetProcessState();
-    NetMgr::CallBack::ResetProcessState();
     engine::Settings::Set("/server/release_url", "https://game.example.com");
     auto fake = std::make_unique<engine::FakeHttpTransport>();
     fake_ = fake.get();
@@ -63,11 +53,7 @@ HallFixture::HallFixture() {
     LevelDataMgr::StartLoadLevel();
 }
 
-HallFixture::~HallFixture() {
-    Quon::Kesh::Net::ResetProcessState();
-    LevelDataMgr::Reset();
-    Hall_DataMgr::ResetProcessState();
-}
+HallFixture::~HallFixture() = default;
 
 void HallFixture::OpenHall() {
     hw_.World().LoadScene("Hall");

@@ -10,6 +10,8 @@
 #include "platform/services/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiWalk.h"
 #include "platform/ui/Text.h"
 
 #include <gmock/gmock.h>
@@ -153,5 +155,35 @@ TEST_F(HallFixture, TheMarkerWearsThePlayersAvatarAndIgnoresAMalformedOne) {
         data.usr_avatar = bad;
         pages.setUserImage(data);
         EXPECT_EQ(face(), "Hair_4") << bad;
+    }
+}
+
+TEST_F(HallFixture, TheMarkerDrawsUnderTheLevelNumbersItReaches) {
+    // The marker stands over its level and reaches the next one up: every
+    // level number must draw over it.
+    for (int next : {3, 7}) {
+        SCOPED_TRACE(next);
+        User user = DefaultUser();
+        for (int k = 0; k < next - 1; ++k) user.levels[static_cast<size_t>(k)] = {1, 50, 3};
+        user.levels[static_cast<size_t>(next - 1)] = {1, 0, 0};
+        OpenLobby(user);
+        ASSERT_TRUE(ui_.Tap("Canvas/hallMenu/bigLevel/bigLevel/Viewport/Content/islandlevelCard1"));
+        hw_.Seconds(0.5f);
+        hall_loopList& pages = Pages(hw_.World());
+        std::vector<engine::ui::UiElement> drawn;
+        engine::ui::CollectDrawList(hw_.World(), drawn);
+        const auto order = [&](const engine::Node& node) {
+            for (size_t i = 0; i < drawn.size(); ++i) {
+                if (&drawn[i].graphic->GetNode() == &node) return static_cast<int>(i);
+            }
+            return -1;
+        };
+        const engine::Node* face = pages.userPos->Find("hereIcon_bg/Character/Image_Face");
+        ASSERT_NE(face, nullptr);
+        ASSERT_GE(order(*face), 0);
+        for (size_t i = 0; i < 10; ++i) {
+            const engine::Node& number = pages.btnList[i].levelText->GetNode();
+            EXPECT_GT(order(number), order(*face)) << "level " << i + 1;
+        }
     }
 }

@@ -80,6 +80,22 @@ TEST_F(HallFixture, AStaleHeartTimeIsRetriedOnlyEverySeveralSeconds) {
     EXPECT_GE(Sent("/app/user/new_health"), 1 + 3);
 }
 
+TEST_F(HallFixture, TheDueSecondAsksEvenRightAfterAStaleTimeWasRetried) {
+    OpenLobby();
+    // Seconds between the retry of a stale time and the next heart falling due.
+    for (int dueIn : {1, 2}) {
+        SCOPED_TRACE(dueIn);
+        Answer("/app/user/new_health", HealthReply(10, UnixNow() - 50));
+        for (int tick = 0; tick < 40 && !HasPending("/app/user/new_health"); ++tick) hw_.Seconds(0.1f);
+        ASSERT_TRUE(HasPending("/app/user/new_health")) << "a time already past is asked again";
+        const int sent = Sent("/app/user/new_health");
+        Answer("/app/user/new_health", HealthReply(11, UnixNow() + dueIn));
+        hw_.Seconds(static_cast<float>(dueIn) + 0.3f);
+        EXPECT_EQ(TextAt(kCountdown), "00:00");
+        EXPECT_EQ(Sent("/app/user/new_health"), sent + 1) << "one request at the due second";
+    }
+}
+
 TEST_F(HallFixture, ARefusedHeartReplyStopsFurtherHeartRequestsThisVisit) {
     OpenLobby();
     AnswerCode("/app/user/new_health", 0, "稍后再试");

@@ -40,12 +40,7 @@ Hall_DataMgr::AtlasPtr AtlasOf(const std::string& path, const std::vector<std::s
 class Hall_DataMgrTest : public ::testing::Test {
 protected:
     Hall_DataMgrTest() {
-        Hall_DataMgr::ResetProcessState();
         LobbyToast::SetSink([this](const std::string& text) { toasts.push_back(text); });
-    }
-    ~Hall_DataMgrTest() override {
-        LobbyToast::SetSink({});
-        Hall_DataMgr::ResetProcessState();
     }
 
     std::vector<fs::path> AlbumFiles() const {
@@ -156,7 +151,6 @@ TEST_F(Hall_DataMgrTest, MissingAtlasesStayUnloadedAndFindNothing) {
     const auto loaded = Hall_DataMgr::ItemPacker;
     Hall_DataMgr::StartLoadRes();
     EXPECT_EQ(Hall_DataMgr::ItemPacker, loaded);
-    engine::SpriteLibrary::Get().Clear();
 }
 
 TEST_F(Hall_DataMgrTest, WeeklyRankingRewards) {

@@ -30,13 +30,11 @@ class MusicMgrTest : public ::testing::Test {
 protected:
     MusicMgrTest() {
         engine::RegisterAudioComponents();
-        MusicMgr::ResetProcessState();
         engine::Node& music = hw.World().CreateRoot("MusicSource");
         musicSource = &music.AddComponent<AudioSource>();
         soundSource = &music.AddChild("SoundSource").AddComponent<AudioSource>();
         humanSource = &music.AddChild("HumanSource").AddComponent<AudioSource>();
     }
-    ~MusicMgrTest() override { MusicMgr::ResetProcessState(); }
 
     void HallStart() {
         MusicMgr::InitShock();

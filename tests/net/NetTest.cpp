@@ -18,15 +18,12 @@ namespace {
 class NetFixture : public ::testing::Test {
 protected:
     NetFixture() {
-        Net::ResetProcessState();
         engine::Settings::Set("/server/release_url", "https://game.example.com");
         engine::Settings::Set("/server/test_url", "http://127.0.0.1:9000");
         auto fake = std::make_unique<engine::FakeHttpTransport>();
         fake_ = fake.get();
         Net::UseTransport(std::move(fake));
     }
-    ~NetFixture() override { Net::ResetProcessState(); }
-
     static engine::HttpForm Form(std::string key, std::string value) {
         engine::HttpForm f;
         f.Add(std::move(key), std::move(value));

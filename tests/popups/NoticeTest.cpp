@@ -129,7 +129,6 @@ TEST_F(NoticeTest, ADamagedTemplateIsLoggedAndLeavesNoHalfMadeCopy) {
         EXPECT_TRUE(Copies(c.copyName).empty());
         EXPECT_TRUE(hw.Log().Contains(c.logged));
     }
-    Notice::MB::ResetProcessState();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A headless world on a 750 x 1334 screen with one overlay canvas "Canvas",
-// the game-server client on a scripted transport, and the popups' process
-// state reset, as a fresh app would start.
+// the game-server client on a scripted transport, and the process state of a
+// fresh app (reset by the headless world).
 
 #include "foundation/Hall_DataMgr.h"
 #include "foundation/LevelDataMgr.h"
@@ -28,23 +28,12 @@ namespace popups_test {
 class PopupFixture : public ::testing::Test {
 protected:
     PopupFixture() : driver(hw.World()) {
-        ResetProcessState();
         engine::Settings::Set("/server/release_url", "https://game.example.com");
         auto transport = std::make_unique<engine::FakeHttpTransport>();
         fake = transport.get();
         Quon::Kesh::Net::UseTransport(std::move(transport));
         canvas = &MakeCanvas("Canvas", 0);
     }
-    ~PopupFixture() override { ResetProcessState(); }
-
-    static void ResetProcessState() {
-        Quon::Kesh::Net::ResetProcessState();
-        NetMgr::CallBack::ResetProcessState();
-        LevelDataMgr::Reset();
-        MusicMgr::ResetProcessState();
-        Hall_DataMgr::ResetProcessState();
-    }
-
     engine::World& World() { return hw.World(); }
 
     engine::Node& MakeCanvas(const std::string& name, int sortOrder) {

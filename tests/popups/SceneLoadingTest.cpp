@@ -9,11 +9,7 @@
 namespace popups_test {
 namespace {
 
-class SceneLoadingTest : public PopupFixture {
-protected:
-    SceneLoadingTest() { ResMgr::ResetProcessState(); }
-    ~SceneLoadingTest() override { ResMgr::ResetProcessState(); }
-};
+using SceneLoadingTest = PopupFixture;
 
 TEST_F(SceneLoadingTest, TemplatesAreLoadedOnceAndMissesAreRemembered) {
     const ResMgr::Prefab alert = ResMgr::GetPrefab("Pub_UI/Alert");

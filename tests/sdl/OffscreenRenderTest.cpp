@@ -2,6 +2,7 @@
 #include "platform/anim/AnimComponents.h"
 #include "platform/core/Node.h"
 #include "platform/sdl/OffscreenTarget.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiComponents.h"
 #include "tests/support/HeadlessWorld.h"
@@ -93,6 +94,37 @@ TEST_F(OffscreenRenderTest, DrawsCanvasesBySortOrderThenChildrenInSiblingOrder) 
     EXPECT_EQ(picture.PixelRgba(375, 667), kBlue);        // top canvas above all
     EXPECT_EQ(picture.PixelRgba(375 + 125, 667), kGreen);  // later sibling over earlier
     EXPECT_EQ(picture.PixelRgba(375 + 175, 667), kRed);
+}
+
+TEST_F(OffscreenRenderTest, ANestedCanvasThatSortsOnItsOwnDrawsAndTakesTapsByItsOrder) {
+    // A popup layer made early under the lower canvas, a panel made after it
+    // on the same canvas, and a higher canvas over both: the popup's sort
+    // order decides, not where it sits in the tree.
+    struct Case {
+        int popupOrder;
+        uint32_t centre;  // where all three overlap
+        const char* tapped;
+        uint32_t side;  // the popup over the panel only
+    };
+    for (const Case c : {Case{10, kRed, "popup", kRed}, Case{3, kBlue, "top", kRed}, Case{-1, kBlue, "top", kGreen}}) {
+        SCOPED_TRACE(c.popupOrder);
+        for (auto* root : world.World().Roots()) world.World().Destroy(*root);
+        world.Frames(1);
+        json popup = Box("popup", {{"size", {260, 260}}, {"at", {0, 0}}}, "#ff0000",
+                         json::array({{{"type", "Canvas"}, {"overrideSorting", true}, {"sortOrder", c.popupOrder}}}));
+        world.World().Instantiate(
+            Canvas({popup, Box("panel", {{"size", {300, 300}}, {"at", {0, 0}}}, "#00ff00")}, 0, "Lower"), nullptr);
+        world.World().Instantiate(Canvas({Box("top", {{"size", {200, 200}}, {"at", {0, 0}}}, "#0000ff")}, 5, "Upper"),
+                                  nullptr);
+        world.Frames(1);
+        auto& picture = Render();
+        EXPECT_EQ(picture.PixelRgba(375, 667), c.centre);
+        EXPECT_EQ(picture.PixelRgba(375 + 115, 667), c.side);
+        EXPECT_EQ(picture.PixelRgba(375 + 140, 667), kGreen) << "the rest of the lower canvas";
+        engine::Node* hit = engine::ui::EventSystem::Of(world.World()).Raycast({375, 667});
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->Name(), c.tapped);
+    }
 }
 
 TEST_F(OffscreenRenderTest, BlendsGroupAlphaAndClipsToRectMasks) {

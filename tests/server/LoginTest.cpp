@@ -114,6 +114,20 @@ TEST_F(LoginTest, EveryLoginRouteRefusesMissingUnknownAndRevokedTokens) {
     }
 }
 
+TEST_F(LoginTest, TheTokenCheckWritesNothing) {
+    const std::string token = Login("checker");
+    const json before = Post("/app/user/index", {}, token)["data"];
+    const auto walBytes = std::filesystem::file_size(DbPath().string() + "-wal");
+    Advance(3600);
+    for (int i = 0; i < 3; ++i) EXPECT_OK(Post("/app/user/status", {}, token));
+    const json after = Post("/app/user/index", {}, token)["data"];
+    EXPECT_EQ(after["usr_login_num"], before["usr_login_num"]);
+    EXPECT_EQ(after["usr_login_time"], before["usr_login_time"]);
+    EXPECT_EQ(std::filesystem::file_size(DbPath().string() + "-wal"), walBytes);  // no commit at all
+    Login("checker");
+    EXPECT_EQ(Post("/app/user/index", {}, token)["data"]["usr_login_num"], before["usr_login_num"].get<int>() + 1);
+}
+
 TEST_F(LoginTest, RoutesWithoutLoginIgnoreAStaleToken) {
     EXPECT_OK(Post("/app/app/upgrade", {{"app_version", "1.0.0"}, {"client", "6"}}, "stale"));
     EXPECT_OK(Post("/app/app/common_login", {{"unique_id", "x"}, {"reg_type", "1"}}, "stale"));

@@ -44,7 +44,9 @@ void ServerTest::Restart(const ServerSettings& settings) {
     options.settings = settings;
     options.staticDir = staticDir_;
     options.clock = [this] { return now_.load(); };
-    options.workerThreads = 16;
+    options.workerThreads = 4;
+    options.requestTimeout = requestTimeout_;
+    options.idleTimeout = idleTimeout_;
     server_ = std::make_unique<GameServer>(std::move(options));
     const int port = server_->Start(0);
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,9 +53,14 @@ protected:
     GameServer& Server() { return *server_; }
     const GameTables& Tables() const { return tables_; }
 
+    const std::filesystem::path& DbPath() const { return dbPath_; }
+
     ServerSettings settings_;
     // Served under "/static/" from the next Restart on; empty serves none.
     std::filesystem::path staticDir_;
+    // Connection limits from the next Restart on.
+    std::chrono::milliseconds requestTimeout_{10000};
+    std::chrono::milliseconds idleTimeout_{15000};
 
 private:
     std::filesystem::path dbPath_;

@@ -2,10 +2,10 @@
 
 #include "platform/PlatformComponents.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Random.h"
 #include "platform/services/Files.h"
 #include "platform/services/Prefs.h"
-#include "platform/services/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +36,13 @@ fs::path HeadlessWorld::BuildDir() {
 }
 
 HeadlessWorld::HeadlessWorld() : dataDir_(MakeTempDir()) {
+    // Every case starts from the process state a new process has, whatever
+    // the case before it in this process left behind.
+    engine::ProcessState::ResetAll();
     engine::RegisterPlatformComponents();
     engine::Files::SetDataDir(dataDir_);
     engine::Files::SetAlbumDir(dataDir_ / "album");
     engine::Prefs::Open(dataDir_ / "prefs.json");
-    engine::Settings::Reset();
     engine::Random::Seed(1234);
     auto& resources = engine::Resources::Get();
     resources.ClearRoots();
@@ -49,6 +51,7 @@ HeadlessWorld::HeadlessWorld() : dataDir_(MakeTempDir()) {
 }
 
 HeadlessWorld::~HeadlessWorld() {
+    engine::ProcessState::ResetAll();
     std::error_code ec;
     fs::remove_all(dataDir_, ec);
 }

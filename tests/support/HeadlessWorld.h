@@ -1,6 +1,8 @@
 #pragma once
 // The world every test drives: a fresh engine world on a virtual clock, a
 // private data folder (prefs and saves), the asset roots, and a log capture.
+// All process-wide state (engine::ProcessState) is reset when it starts and
+// again when it ends, so fixtures list no statics of their own.
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

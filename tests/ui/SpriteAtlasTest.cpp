@@ -43,7 +43,6 @@ class SpriteAtlasTest : public UiTest {
 public:
     SpriteAtlasTest() : root(hw.DataDir() / "art") {
         engine::Resources::Get().AddRoot(root);
-        SpriteLibrary::Get().Clear();
         Write(root / "Sprite/SpriteAtlas/TestPacker.png", Page()->EncodePng());
         Write(root / "Sprite/SpriteAtlas/TestPacker.json", R"([
             {"name": "red", "x": 0, "y": 0, "w": 4, "h": 4},
@@ -54,7 +53,6 @@ public:
         ])");
         Write(root / "Common/Sprite/loose.png", Page()->EncodePng());
     }
-    ~SpriteAtlasTest() override { SpriteLibrary::Get().Clear(); }
     fs::path root;
 };
 

@@ -295,7 +295,7 @@ void BuildUiSheet(AssetWriter& out) {
     Add(atlas, "ui_title_ribbon", TitleRibbon(), {70, 0, 70, 0});
     Add(atlas, "ui_bubble", Bubble(), {44, 44, 44, 44});
     Add(atlas, "ui_input", InputField(), {28, 28, 28, 28});
-    Add(atlas, "ui_toast", Capsule(120, 72, Hex(0x3b2a4a), Hex(0x2a1e36), Hex(0x5d4a70), 0.85), {36, 34, 36, 34});
+    Add(atlas, "ui_toast", Capsule(120, 72, Hex(0x3b2a4a), Hex(0x2a1e36), Hex(0x5d4a70)), {36, 34, 36, 34});
     Add(atlas, "ui_status_bg", Capsule(160, 56, Hex(0x4a3163), Hex(0x362349), Hex(0x6b4f88), 0.7), {28, 26, 28, 26});
     Add(atlas, "ui_bar_bg", Capsule(96, 36, Hex(0x3b2a4a), Hex(0x5a4670), Hex(0x2a1e36)), {18, 16, 18, 16});
     Add(atlas, "ui_bar_fill", Capsule(96, 36, Hex(0x9ef07a), Hex(0x46c03a), Hex(0x2f8a28)), {18, 16, 18, 16});

@@ -1,7 +1,6 @@
 #include "tools/levelcipher/LevelCipherTool.h"
 
 #include "foundation/DESEncrypt.h"
-#include "foundation/NumberMgr.h"
 #include "platform/services/Crypto.h"
 #include "platform/services/Files.h"
 #include "platform/services/Settings.h"
@@ -83,11 +82,15 @@ int RunLevelCipher(const std::vector<std::string>& args, std::istream& in, std::
     const std::string input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
         if (options->mode == "encrypt") {
-            // No line end after the Base64 text: the app deciphers the file's
-            // whole text, and a trailing newline is not Base64.
+            // Deciphering insists on UTF-8, so other bytes would make a file
+            // that the app can never read back.
+            if (!engine::Crypto::IsValidUtf8(input)) {
+                err << "kesh-levelcipher: encrypt refused: the input is not UTF-8 text\n";
+                return 1;
+            }
             out << SaveMgr::DESEncrypt::Encrypt(input, *key);
         } else {
-            out << SaveMgr::DESEncrypt::Decrypt(NumberMgr::Trim(input), *key);
+            out << SaveMgr::DESEncrypt::Decrypt(input, *key);
         }
     } catch (const engine::CryptoError& e) {
         err << "kesh-levelcipher: " << options->mode << " failed: " << e.what() << "\n";
