@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -19,7 +21,7 @@ namespace kesh::test {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Fault>, 8> kFaultNames = {{
+constexpr std::array<std::pair<std::string_view, Fault>, 10> kFaultNames = {{
     {"500", Fault::ServerError},
     {"hang", Fault::Hang},
     {"nonjson", Fault::NotJson},
@@ -28,6 +30,8 @@ constexpr std::array<std::pair<std::string_view, Fault>, 8> kFaultNames = {{
     {"code0", Fault::Refused},
     {"code-1", Fault::LoginExpired},
     {"close", Fault::Close},
+    {"die", Fault::Die},
+    {"drip", Fault::Drip},
 }};
 
 constexpr size_t kDeepLevels = 100000;
@@ -48,11 +52,14 @@ void SendAll(int socket, std::string_view bytes) {
     }
 }
 
+std::string ResponseHead(int status, std::string_view contentType, size_t length) {
+    return "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Internal Server Error") +
+           "\r\nContent-Type: " + std::string(contentType) + "\r\nContent-Length: " + std::to_string(length) +
+           "\r\nConnection: close\r\n\r\n";
+}
+
 void SendResponse(int socket, int status, std::string_view contentType, std::string_view body) {
-    std::string head = "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Internal Server Error") +
-                       "\r\nContent-Type: " + std::string(contentType) +
-                       "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
-    SendAll(socket, head);
+    SendAll(socket, ResponseHead(status, contentType, body.size()));
     SendAll(socket, body);
 }
 
@@ -88,7 +95,10 @@ std::optional<Request> ReadRequest(int socket) {
         std::string value = line.substr(line.find_first_not_of(' ', colon + 1) == std::string::npos
                                             ? line.size()
                                             : line.find_first_not_of(' ', colon + 1));
-        if (Lower(name) == "content-length") length = std::stoul(value);
+        if (Lower(name) == "content-length") {
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+            if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
+        }
         request.headers.emplace_back(std::move(name), std::move(value));
     }
     if (length > kMaxRequestBytes) return std::nullopt;
@@ -177,9 +187,11 @@ void FaultProxy::AcceptLoop() {
         const int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0) continue;
         std::lock_guard lock(mutex_);
+        ++open_;
         workers_.emplace_back([this, client] {
             Serve(client);
             ::close(client);
+            --open_;
         });
     }
 }
@@ -261,6 +273,30 @@ void FaultProxy::Answer(int client, const Request& request, Fault fault) {
             SendResponse(client, 200, "application/json", R"({"code":-1,"msg":"登入失效"})");
             return;
         case Fault::Close: return;
+        case Fault::Die: {
+            int status = 0;
+            std::string body;
+            const std::string contentType = Forward(request, &body, &status);
+            SendAll(client, ResponseHead(200, contentType, body.size()));
+            SendAll(client, std::string_view(body).substr(0, body.size() / 2));
+            return;
+        }
+        case Fault::Drip: Drip(client, request); return;
+    }
+}
+
+void FaultProxy::Drip(int client, const Request& request) {
+    int status = 0;
+    std::string body;
+    const std::string contentType = Forward(request, &body, &status);
+    if (status == 0) return;
+    const std::string reply = ResponseHead(status, contentType, body.size()) + body;
+    constexpr size_t kDrops = 20;
+    const size_t drop = std::max<size_t>(1, (reply.size() + kDrops - 1) / kDrops);
+    const auto pause = std::chrono::duration<double>(hangSeconds_ / kDrops);
+    for (size_t at = 0; at < reply.size() && !stopping_; at += drop) {
+        SendAll(client, std::string_view(reply).substr(at, drop));
+        std::this_thread::sleep_for(pause);
     }
 }
 

@@ -2,7 +2,9 @@
 // A fault-injecting HTTP proxy for end-to-end runs: it sits in front of the
 // local game server on loopback and answers requests whose path matches a
 // rule's pattern (fnmatch, query left out) with that rule's fault; every
-// other request is passed through. One request per connection.
+// other request is passed through. One request per connection. The waits
+// (hang, drip) are short and set by the caller: the client sees the same
+// failure as after its own, longer timeout, without a test waiting for it.
 
 #include <atomic>
 #include <cstddef>
@@ -17,13 +19,15 @@ namespace kesh::test {
 
 enum class Fault {
     ServerError,   // HTTP 500
-    Hang,          // no answer until past the client's timeout, then closed
+    Hang,          // no answer for the hang time, then closed
     NotJson,       // 200 with an HTML page
     TruncatedJson, // the real reply cut in half
     DeepJson,      // a reply nested 100,000 levels deep
     Refused,       // {"code":0,...}
     LoginExpired,  // {"code":-1,...}
     Close,         // the connection closed without an answer
+    Die,           // the real reply's head and half its body, then closed
+    Drip,          // the real reply, a few bytes at a time over the hang time
 };
 
 struct FaultRule {
@@ -38,7 +42,7 @@ std::optional<FaultRule> ParseFaultRule(std::string_view text);
 
 class FaultProxy {
 public:
-    FaultProxy(std::string upstreamHost, int upstreamPort, std::vector<FaultRule> rules, double hangSeconds = 40.0);
+    FaultProxy(std::string upstreamHost, int upstreamPort, std::vector<FaultRule> rules, double hangSeconds = 1.0);
     ~FaultProxy();
     FaultProxy(const FaultProxy&) = delete;
     FaultProxy& operator=(const FaultProxy&) = delete;
@@ -48,6 +52,8 @@ public:
     void Stop();
 
     size_t FaultsServed() const { return faultsServed_; }
+    // Connections accepted and not yet closed.
+    size_t Open() const { return open_; }
 
 private:
     struct Request {
@@ -63,6 +69,7 @@ private:
     std::string Forward(const Request& request, std::string* body, int* status);
     void Answer(int client, const Request& request, Fault fault);
     void HangUntilTimeout();
+    void Drip(int client, const Request& request);
 
     std::string upstreamHost_;
     int upstreamPort_;
@@ -71,6 +78,7 @@ private:
     int listener_ = -1;
     std::atomic<bool> stopping_{false};
     std::atomic<size_t> faultsServed_{0};
+    std::atomic<size_t> open_{0};
     std::mutex mutex_;  // rules_' counters and workers_
     std::thread acceptor_;
     std::vector<std::thread> workers_;

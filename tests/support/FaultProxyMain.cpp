@@ -1,7 +1,7 @@
 // kesh-fault-proxy --upstream HOST:PORT [--port P] [--hang-seconds S] RULE...
 // Prints "listening on 127.0.0.1:PORT" first, then one line per fault
 // served; runs until SIGTERM or SIGINT. RULE is PATTERN=FAULT[:N] with
-// FAULT one of 500 hang nonjson truncated deep code0 code-1 close.
+// FAULT one of 500 hang nonjson truncated deep code0 code-1 close die drip.
 
 #include "tests/support/FaultProxy.h"
 
@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
     std::string upstream;
     int port = 0;
-    double hangSeconds = 40.0;
+    double hangSeconds = 40.0;  // past the client's own timeout
     std::vector<kesh::test::FaultRule> rules;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
