@@ -81,9 +81,13 @@ fs::path WriteResource(std::string_view resourcePath, std::string_view extension
     SharedWorld();
     fs::path file = TheScratch().assets / (std::string(resourcePath) + std::string(extension));
     fs::create_directories(file.parent_path());
+    WriteFile(file, bytes);
+    return file;
+}
+
+void WriteFile(const fs::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return file;
 }
 
 void RemoveResource(std::string_view resourcePath, std::string_view extension) {

@@ -27,6 +27,8 @@ const std::filesystem::path& DataDir();
 // before the authored assets, so a fuzzed table replaces the real one.
 std::filesystem::path WriteResource(std::string_view resourcePath, std::string_view extension,
                                     std::string_view bytes);
+// Writes `bytes` to `file` (a path under DataDir()), replacing it.
+void WriteFile(const std::filesystem::path& file, std::string_view bytes);
 // Removes it again, so the next run sees the authored file.
 void RemoveResource(std::string_view resourcePath, std::string_view extension);
 

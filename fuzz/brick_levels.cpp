@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -38,10 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto text = kesh::fuzz::AsText(data, size);
     if (kesh::fuzz::NestsDeeperThan(text, kesh::fuzz::kNestingGuard)) return -1;
     server::Log::SetEcho(false);
-    {
-        std::ofstream out(AssetsDir() / "DZK" / "Data" / "dzk_level.json", std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    kesh::fuzz::WriteFile(AssetsDir() / "DZK" / "Data" / "dzk_level.json", text);
     server::BrickLevels levels(AssetsDir());
     for (const char* id : {"1", " 3 ", "0", "-1", "2147483648", "1e3", ""}) Ask(levels, std::string(id));
     Ask(levels, std::nullopt);

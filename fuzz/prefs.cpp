@@ -6,16 +6,12 @@
 #include "platform/services/Prefs.h"
 
 #include <cstdlib>
-#include <fstream>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto text = kesh::fuzz::AsText(data, size);
     if (kesh::fuzz::NestsDeeperThan(text, kesh::fuzz::kNestingGuard)) return -1;
     const auto file = kesh::fuzz::DataDir() / "fuzz-prefs.json";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    kesh::fuzz::WriteFile(file, text);
     engine::Prefs::Open(file);
     for (const char* key : {"token", "user_id", "music", "sound", ""}) {
         (void)engine::Prefs::GetInt(key);

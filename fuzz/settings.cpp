@@ -4,7 +4,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/services/Settings.h"
 
-#include <fstream>
 #include <string>
 
 namespace {
@@ -26,10 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto text = kesh::fuzz::AsText(data, size);
     if (kesh::fuzz::NestsDeeperThan(text, kesh::fuzz::kNestingGuard)) return -1;
     const auto file = kesh::fuzz::DataDir() / "fuzz-settings.json";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    kesh::fuzz::WriteFile(file, text);
     engine::Settings::Load(file);
     static const nlohmann::json defaults = engine::Settings::Defaults();
     ReadEveryValue(defaults, "");

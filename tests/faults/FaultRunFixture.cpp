@@ -36,6 +36,12 @@ const char* NameOf(WayOn way) {
     return "?";
 }
 
+std::string TestName(std::string_view faultName) {
+    std::string name;
+    for (const char c : faultName) name += c == '-' ? std::string("_minus") : std::string(1, c);
+    return name;
+}
+
 FaultRunFixture::FaultRunFixture()
     : dbPath_(hw_.DataDir() / "server.db") {
     server::Log::SetEcho(false);

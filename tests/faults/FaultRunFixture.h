@@ -24,6 +24,9 @@ namespace kesh::test {
 enum class WayOn { None, Alert, Toast, LoginPage, Lobby };
 const char* NameOf(WayOn way);
 
+// A fault's name as a test name may spell it ("code-1" as "code_minus1").
+std::string TestName(std::string_view faultName);
+
 class FaultRunFixture : public ::testing::Test {
 protected:
     // Longest a screen may stay without a way on.

@@ -32,20 +32,7 @@ constexpr std::array<Endpoint, 5> kStartRequests = {{
 
 void PrintTo(const Endpoint& endpoint, std::ostream* out) { *out << endpoint.path; }
 
-constexpr std::array<std::pair<const char*, Fault>, 10> kFaults = {{
-    {"500", Fault::ServerError},
-    {"hang", Fault::Hang},
-    {"nonjson", Fault::NotJson},
-    {"truncated", Fault::TruncatedJson},
-    {"deep", Fault::DeepJson},
-    {"code0", Fault::Refused},
-    {"code_minus1", Fault::LoginExpired},
-    {"close", Fault::Close},
-    {"die", Fault::Die},
-    {"drip", Fault::Drip},
-}};
-
-using Case = std::tuple<Endpoint, std::pair<const char*, Fault>>;
+using Case = std::tuple<Endpoint, std::pair<std::string_view, Fault>>;
 
 // Faults the client does not survive yet, mended on their own branch;
 // each names what the client does instead.
@@ -113,9 +100,9 @@ TEST_P(StartUnderFault, EndsWithAWayOnAndLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStartRequest, StartUnderFault,
-                         ::testing::Combine(::testing::ValuesIn(kStartRequests), ::testing::ValuesIn(kFaults)),
+                         ::testing::Combine(::testing::ValuesIn(kStartRequests), ::testing::ValuesIn(kFaultNames)),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).first;
+                             return std::string(std::get<0>(info.param).name) + "_" + TestName(std::get<1>(info.param).first);
                          });
 
 }  // namespace

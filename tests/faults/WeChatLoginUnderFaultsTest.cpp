@@ -26,22 +26,9 @@ constexpr std::array<Endpoint, 3> kLoginRequests = {{
     {"common_login", "/app/app/common_login", false},
 }};
 
-constexpr std::array<std::pair<const char*, Fault>, 10> kFaults = {{
-    {"500", Fault::ServerError},
-    {"hang", Fault::Hang},
-    {"nonjson", Fault::NotJson},
-    {"truncated", Fault::TruncatedJson},
-    {"deep", Fault::DeepJson},
-    {"code0", Fault::Refused},
-    {"code_minus1", Fault::LoginExpired},
-    {"close", Fault::Close},
-    {"die", Fault::Die},
-    {"drip", Fault::Drip},
-}};
-
 void PrintTo(const Endpoint& endpoint, std::ostream* out) { *out << endpoint.path; }
 
-using Case = std::tuple<Endpoint, std::pair<const char*, Fault>>;
+using Case = std::tuple<Endpoint, std::pair<std::string_view, Fault>>;
 
 constexpr const char* kToast = "*/Login/toastMenu/toastTip/Text";
 constexpr const char* kWeChatButton = "*/loginPage/BG/showLayout/Button_wechat";
@@ -134,9 +121,9 @@ TEST_P(WeChatLoginUnderFault, TellsThePlayerAndTheNextTapLogsIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLoginRequest, WeChatLoginUnderFault,
-                         ::testing::Combine(::testing::ValuesIn(kLoginRequests), ::testing::ValuesIn(kFaults)),
+                         ::testing::Combine(::testing::ValuesIn(kLoginRequests), ::testing::ValuesIn(kFaultNames)),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).first;
+                             return std::string(std::get<0>(info.param).name) + "_" + TestName(std::get<1>(info.param).first);
                          });
 
 }  // namespace

@@ -21,19 +21,6 @@ namespace kesh::test {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Fault>, 10> kFaultNames = {{
-    {"500", Fault::ServerError},
-    {"hang", Fault::Hang},
-    {"nonjson", Fault::NotJson},
-    {"truncated", Fault::TruncatedJson},
-    {"deep", Fault::DeepJson},
-    {"code0", Fault::Refused},
-    {"code-1", Fault::LoginExpired},
-    {"close", Fault::Close},
-    {"die", Fault::Die},
-    {"drip", Fault::Drip},
-}};
-
 constexpr size_t kDeepLevels = 100000;
 constexpr size_t kMaxRequestBytes = 1 << 20;
 

@@ -6,6 +6,7 @@
 // (hang, drip) are short and set by the caller: the client sees the same
 // failure as after its own, longer timeout, without a test waiting for it.
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kesh::test {
@@ -29,6 +31,20 @@ enum class Fault {
     Die,           // the real reply's head and half its body, then closed
     Drip,          // the real reply, a few bytes at a time over the hang time
 };
+
+// Each fault by the name rules give it.
+inline constexpr std::array<std::pair<std::string_view, Fault>, 10> kFaultNames = {{
+    {"500", Fault::ServerError},
+    {"hang", Fault::Hang},
+    {"nonjson", Fault::NotJson},
+    {"truncated", Fault::TruncatedJson},
+    {"deep", Fault::DeepJson},
+    {"code0", Fault::Refused},
+    {"code-1", Fault::LoginExpired},
+    {"close", Fault::Close},
+    {"die", Fault::Die},
+    {"drip", Fault::Drip},
+}};
 
 struct FaultRule {
     std::string pattern;
