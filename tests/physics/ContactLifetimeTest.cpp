@@ -44,7 +44,9 @@ TEST_P(SideGoes, MidContactGivesTheOtherSideOneExit) {
     EXPECT_EQ(floorLog.Count(kind + "Exit"), 1);
     EXPECT_EQ(floorLog.Last(kind + "Exit")->tag, "Crate");
     EXPECT_EQ(floorLog.Story().back(), kind + "Exit:Box/Crate") << "nothing after the exit";
-    if (c.removal != Removal::Unsimulate && c.removal != Removal::DestroyCollider) {
+    // A destroyed box took its log with it (reading it would read freed
+    // memory); a deactivated one keeps it.
+    if (c.removal == Removal::Deactivate) {
         EXPECT_EQ(boxLog.notes.size(), boxNotes) << "a side that went hears nothing more";
     }
 }
