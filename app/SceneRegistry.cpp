@@ -1,11 +1,15 @@
 #include "app/SceneRegistry.h"
 
 #include "account/AccountComponents.h"
+#include "account/demos/DemoScenes.h"
+#include "brick/BrickComponents.h"
 #include "foundation/PopupDemo.h"
 #include "hall/GamePlaceholder.h"
 #include "hall/HallComponents.h"
+#include "match3/Match3Components.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/World.h"
+#include "tiles/linkup/LinkupScene.h"
 
 namespace kesh::app {
 
@@ -17,14 +21,20 @@ void RegisterScenes(engine::World& world) {
     RegisterHallComponents();
     engine::RegisterSceneResource(world, "Hall", "Scenes/Hall");
     GamePlaceholder::Register(world, "Eliminate");
-    GamePlaceholder::Register(world, "DZK_Game");
-    GamePlaceholder::Register(world, "SpeedLinkup");
+    Quon::DZK::RegisterBrickComponents();
+    Quon::DZK::RegisterBrickScene(world);
+    Linkup::RegisterScene(world);  // "SpeedLinkup"
     GamePlaceholder::Register(world, "Sheep");
     // Every sprite of two atlases, text samples and one of each widget: the renderer's check picture.
     engine::RegisterSceneResource(world, "Gallery", "Scenes/Gallery");
     PopupDemo::Register(world);  // toasts, both alerts and the reward popup in one picture
     // Balls and crates bouncing inside four walls: the physics at a glance.
     engine::RegisterSceneResource(world, "PhysicsDemo", "Scenes/PhysicsDemo");
+    // The SDK bridges' and the store's test scenes, from the hub "LoginHall".
+    Quon::Kesh::Demos::RegisterScenes(world);
+    // A match-3 board with every terrain, the specials and a target block.
+    RegisterMatch3Components();
+    engine::RegisterSceneResource(world, "EliminateDemo", "Scenes/EliminateDemo");
 }
 
 }  // namespace kesh::app

@@ -12,6 +12,9 @@
 //   channel.On(this, &LoginPage::OnWxLogin);          // member of a component
 //   channel.Emit(WeChatModule::wxCallbackStruct{...});
 //   channel.Off(this, &LoginPage::OnWxLogin);
+//
+// The log wrapper is a parameter so that a game with its own gated log (the
+// brick-breaker's) writes the same lines through it.
 
 #include "foundation/Debug.h"
 #include "foundation/TypeName.h"
@@ -34,7 +37,8 @@
 
 namespace Quon::Kesh {
 
-class EventsBase {
+template <typename LogWrapper>
+class BasicEventsBase {
 public:
     static constexpr size_t kSlotCount = 6;
 
@@ -123,9 +127,9 @@ public:
         std::shared_ptr<const char> token_;
     };
 
-    EventsBase() = default;
-    EventsBase(const EventsBase&) = delete;
-    EventsBase& operator=(const EventsBase&) = delete;
+    BasicEventsBase() = default;
+    BasicEventsBase(const BasicEventsBase&) = delete;
+    BasicEventsBase& operator=(const BasicEventsBase&) = delete;
 
     template <typename... Args>
     void On(const EventCallBack<Args...>& callBack) {
@@ -168,12 +172,12 @@ public:
         constexpr size_t index = sizeof...(Values);
         DropDead(index);
         if (!DelegateArr[index]) {
-            Debug::LogError("Emit Event error Delegate is null !~");
-            if constexpr (index == 1) Debug::Log(TypeName(typeid(*this)));
+            LogWrapper::LogError("Emit Event error Delegate is null !~");
+            if constexpr (index == 1) LogWrapper::Log(TypeName(typeid(*this)));
             return;
         }
         if (DelegateArr[index]->type != std::type_index(typeid(Call))) {
-            Debug::LogError(fmt::format("广播事件错误：事件{}对应委托具有不同的类型", ""));
+            LogWrapper::LogError(fmt::format("广播事件错误：事件{}对应委托具有不同的类型", ""));
             return;
         }
         DynamicInvoke(List<Payload<Values>...>(index)->callBacks, Payload<Values>(std::forward<Values>(values))...);
@@ -228,7 +232,7 @@ private:
         const ListenerListBase* slot = DelegateArr[index].get();
         if (!slot) return true;
         if (slot->type != std::type_index(typeid(EventCallBack<Args...>))) {
-            Debug::LogError(fmt::format("尝试为事件 {} 添加不同类型的委托，当前事件所对应的委托是 {}，要添加的委托是 {}", "",
+            LogWrapper::LogError(fmt::format("尝试为事件 {} 添加不同类型的委托，当前事件所对应的委托是 {}，要添加的委托是 {}", "",
                                         slot->typeName, TypeName(typeid(EventCallBack<Args...>))));
             return false;
         }
@@ -236,7 +240,7 @@ private:
         // Only a sole registration is compared: beside others, a listener may
         // be added again and is then called once per registration.
         if (callBacks.size() == 1 && callBacks.front() == callBack) {
-            Debug::LogError("尝试为事件 添加相同的委托!");
+            LogWrapper::LogError("尝试为事件 添加相同的委托!");
             return false;
         }
         return true;
@@ -260,5 +264,7 @@ private:
     // Channels live for the process; tests start each case with none heard.
     engine::ProcessState::Registration processState_{"event channel", [this] { Clear(); }};
 };
+
+using EventsBase = BasicEventsBase<Debug>;
 
 }  // namespace Quon::Kesh

@@ -7,6 +7,7 @@
 #include "foundation/Rank_Level_Data.h"
 #include "foundation/Reply.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,5 +89,46 @@ struct Set_User_Data {
         if (Field(j, "usr_avatar", avatar)) usr_avatar = avatar;
     }
 };
+
+struct Daily_Sign_Reward {
+    int type = 0;  // 0 hearts, 1 gold, any other value diamonds
+    int data = 0;
+
+    void ReadJson(const engine::json::Json& j) {
+        engine::json::Field(j, "type", type);
+        engine::json::Field(j, "data", data);
+    }
+};
+
+struct Daily_Sign_List {
+    std::string date;
+    int status = 0;    // 0 not signed
+    int64_t day = 0;   // the day as Unix seconds
+    Daily_Sign_Reward reward;
+
+    void ReadJson(const engine::json::Json& j) {
+        using engine::json::Field;
+        Field(j, "date", date);
+        Field(j, "status", status);
+        Field(j, "day", day);
+        Field(j, "reward", reward);
+    }
+};
+
+// The sign-in week of "/app/user/get_signed" and "/app/user/sign_in".
+struct Daily_Sign_Data {
+    std::vector<Daily_Sign_List> days;
+    int day_count = 0;  // days signed this week
+    Daily_Sign_Reward full_rewards;
+
+    void ReadJson(const engine::json::Json& j) {
+        using engine::json::Field;
+        Field(j, "days", days);
+        Field(j, "day_count", day_count);
+        Field(j, "full_rewards", full_rewards);
+    }
+};
+
+using Get_Daily_Sign = Reply<Daily_Sign_Data>;
 
 }  // namespace Hall_Net

@@ -1,8 +1,9 @@
 #pragma once
-// The about panel.
-// Its behaviour arrives with its own screen; until then it keeps the lobby's
-// calls working and stays hidden until opened.
+// The about panel; made with the lobby, opened by nothing yet.
 
 #include "hall/HallMenu.h"
 
-class hall_aboutusMenu : public HallMenu {};
+class hall_aboutusMenu : public HallMenu {
+public:
+    void openAboutusMenu() { OpenMenu(); }
+};

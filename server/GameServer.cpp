@@ -228,17 +228,24 @@ void GameServer::AddPlainRoutes() {
         respond(JsonReply(200, brickLevels_.Reply(form.Text("id"))));
     };
 
-    plainRoutes_[{"GET", "/app/pay/page"}] = [this](const HttpRequest& request, HttpResponder respond) {
-        const std::string paySn = FormFields::FromRequest(request).value_or(FormFields()).Text("sn").value_or("");
-        std::optional<Order> order;
-        try {
-            const ReaderPool::Lease reader = readers_.Acquire();
-            order = Orders::Find(*reader, paySn);
-        } catch (const std::exception& e) {
-            Log::Error("payment page failed: {}", e.what());
-        }
-        respond({order ? 200 : 404, kHtmlType, PaymentPage::Render(order)});
+    // The page's two reads: the order page, and the page after cancelling,
+    // which changes nothing (the order stays unpaid, as a player who walks
+    // away leaves it).
+    const auto pageRoute = [this](std::string (*render)(const std::optional<Order>&)) {
+        return [this, render](const HttpRequest& request, HttpResponder respond) {
+            const std::string paySn = FormFields::FromRequest(request).value_or(FormFields()).Text("sn").value_or("");
+            std::optional<Order> order;
+            try {
+                const ReaderPool::Lease reader = readers_.Acquire();
+                order = Orders::Find(*reader, paySn);
+            } catch (const std::exception& e) {
+                Log::Error("payment page failed: {}", e.what());
+            }
+            respond({order ? 200 : 404, kHtmlType, render(order)});
+        };
     };
+    plainRoutes_[{"GET", "/app/pay/page"}] = pageRoute(&PaymentPage::Render);
+    plainRoutes_[{"POST", "/app/pay/cancel"}] = pageRoute(&PaymentPage::Cancelled);
     plainRoutes_[{"POST", "/app/pay/confirm"}] = [this](const HttpRequest& request, HttpResponder respond) {
         const std::string paySn = FormFields::FromRequest(request).value_or(FormFields()).Text("sn").value_or("");
         Write(

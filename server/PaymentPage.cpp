@@ -40,7 +40,10 @@ std::string PaymentPage::Render(const std::optional<Order>& order) {
         "<p>订单号: {0}</p>\n<p>商品: {1}钻石</p>\n<p>金额: ¥{2}</p>\n"
         "<form method=\"post\" action=\"/app/pay/confirm\">"
         "<input type=\"hidden\" name=\"sn\" value=\"{0}\">"
-        "<button type=\"submit\" style=\"font-size:1.5em;padding:0.5em 2em\">确认支付</button></form>",
+        "<button type=\"submit\" style=\"font-size:1.5em;padding:0.5em 2em\">确认支付</button></form>\n"
+        "<form method=\"post\" action=\"/app/pay/cancel\" style=\"margin-top:1em\">"
+        "<input type=\"hidden\" name=\"sn\" value=\"{0}\">"
+        "<button type=\"submit\" style=\"font-size:1.2em;padding:0.4em 2em\">取消支付</button></form>",
         EscapeHtml(order->paySn), order->diamonds, EscapeHtml(order->amount));
     return Page("确认支付", body);
 }
@@ -49,6 +52,12 @@ std::string PaymentPage::Result(const std::optional<Order>& order, bool credited
     if (!order) return Page("订单不存在", "<p>请返回游戏重新下单。</p>");
     if (!creditedNow) return Page("订单已支付", "<p>请返回游戏。</p>");
     return Page("支付成功", fmt::format("<p>{}钻石已到账，请返回游戏。</p>", order->diamonds));
+}
+
+std::string PaymentPage::Cancelled(const std::optional<Order>& order) {
+    if (!order) return Page("订单不存在", "<p>请返回游戏重新下单。</p>");
+    if (order->state == kOrderPaid) return Page("订单已支付", "<p>请返回游戏。</p>");
+    return Page("支付已取消", "<p>订单未支付,请返回游戏。</p>");
 }
 
 }  // namespace server

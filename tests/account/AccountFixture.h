@@ -38,6 +38,35 @@ protected:
     // Every logged line, to check that no secret shows up in any of them.
     bool Logged(std::string_view fragment) { return hw.Log().Contains(fragment); }
 
+    // Answers the pending game-server request to `path`, then lets the reply land.
+    void Answer(const std::string& path, const std::string& body, int status = 200) {
+        hw.Frames(1);
+        const auto pending = server->FindPending(path);
+        ASSERT_TRUE(pending) << "no pending request to " << path;
+        server->Answer(*pending, status, body);
+        hw.Frames(2);
+    }
+    void FailRequest(const std::string& path) {
+        hw.Frames(1);
+        const auto pending = server->FindPending(path);
+        ASSERT_TRUE(pending) << "no pending request to " << path;
+        server->Fail(*pending);
+        hw.Frames(2);
+    }
+    // Requests sent so far to `path`, and the form body of the last one.
+    size_t Sent(const std::string& path) const {
+        size_t n = 0;
+        for (const auto& r : server->Requests()) n += r.url.find(path) != std::string::npos;
+        return n;
+    }
+    std::string LastBody(const std::string& path) const {
+        std::string body;
+        for (const auto& r : server->Requests()) {
+            if (r.url.find(path) != std::string::npos) body = r.body;
+        }
+        return body;
+    }
+
     engine::bridge::JavaBridge& Bridge() { return engine::bridge::JavaBridge::Current(); }
     size_t JavaCalls(const char* method) {
         return Bridge().CallsTo(engine::bridge::kWeChatClass, method).size();

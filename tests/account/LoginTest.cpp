@@ -47,34 +47,6 @@ protected:
         Answer("/app/app/upgrade", kVersionOk);
     }
 
-    // Answers the pending game-server request to `path`, then lets the reply land.
-    void Answer(const std::string& path, const std::string& body, int status = 200) {
-        hw.Frames(1);
-        const auto pending = server->FindPending(path);
-        ASSERT_TRUE(pending) << "no pending request to " << path;
-        server->Answer(*pending, status, body);
-        hw.Frames(2);
-    }
-    void FailRequest(const std::string& path) {
-        hw.Frames(1);
-        const auto pending = server->FindPending(path);
-        ASSERT_TRUE(pending) << "no pending request to " << path;
-        server->Fail(*pending);
-        hw.Frames(2);
-    }
-    size_t Sent(const std::string& path) const {
-        size_t n = 0;
-        for (const auto& r : server->Requests()) n += r.url.find(path) != std::string::npos;
-        return n;
-    }
-    std::string LastBody(const std::string& path) const {
-        std::string body;
-        for (const auto& r : server->Requests()) {
-            if (r.url.find(path) != std::string::npos) body = r.body;
-        }
-        return body;
-    }
-
     engine::Node& LoginNode() { return hw.Get("Canvas/Login"); }
     bool Shown(std::string_view path) {
         engine::Node* n = LoginNode().Find(path);

@@ -3,15 +3,19 @@
 # folder, and the app headless once per script, in order (so a later script
 # sees what an earlier one left: the stored login, the server's accounts).
 #
-#   run_e2e.sh KESH KESH_SERVER SOURCE_DIR [--server-settings FILE] [--prefs FILE] SCRIPT...
+#   run_e2e.sh KESH KESH_SERVER SOURCE_DIR [--server-settings FILE] [--seed-file FILE] [--prefs FILE] STEP...
 #
 # --prefs copies a preference file into the data folder before the first run.
+# A STEP is a SCRIPT, "--scene NAME SCRIPT" (the app starts in scene NAME
+# for that script), or "--pay-orders N": exactly N orders are unpaid, and each
+# is paid on its payment page as a player in the browser would.
 set -euo pipefail
 kesh="$1"; server_bin="$2"; source_dir="$3"; shift 3
-server_settings=""; prefs=""
+server_settings=""; seed_file=""; prefs=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --server-settings) server_settings="$2"; shift 2 ;;
+    --seed-file) seed_file="$2"; shift 2 ;;
     --prefs) prefs="$2"; shift 2 ;;
     *) break ;;
   esac
@@ -28,6 +32,7 @@ trap cleanup EXIT
 
 server_args=(--port 0 --db "$work/server.db" --assets "$source_dir/assets")
 [ -n "$server_settings" ] && server_args+=(--settings "$server_settings")
+[ -n "$seed_file" ] && server_args+=(--seed-file "$seed_file")
 "$server_bin" "${server_args[@]}" >"$work/server.log" 2>&1 &
 server_pid=$!
 port=""
@@ -51,9 +56,35 @@ JSON
 mkdir -p "$work/data"
 [ -n "$prefs" ] && cp "$prefs" "$work/data/prefs.json"
 
-for script in "$@"; do
-  echo "== $script"
-  if ! timeout 120 "$kesh" --headless --script "$script" --settings "$work/settings.json" --data-dir "$work/data"; then
+# The unpaid orders' numbers, oldest first.
+unpaid_orders() { sqlite3 "$work/server.db" "SELECT pay_sn FROM orders WHERE state = '10' ORDER BY created_at, pay_sn"; }
+
+pay_orders() {
+  local want="$1" sns page action sn result
+  sns="$(unpaid_orders)"
+  if [ "$(printf '%s' "$sns" | grep -c .)" != "$want" ]; then
+    echo "run_e2e: expected $want unpaid order(s), found: ${sns:-none}" >&2; return 1
+  fi
+  for sn in $sns; do
+    # The page's first form is its pay button; post what it would post.
+    page="$(curl -sf "$base/app/pay/page?sn=$sn")" || { echo "run_e2e: no payment page for $sn" >&2; return 1; }
+    action="$(printf '%s' "$page" | sed -n 's/.*<form method="post" action="\([^"]*\)"><input type="hidden" name="sn" value="\([^"]*\)">.*确认支付.*/\1 \2/p' | head -n 1)"
+    [ -n "$action" ] || { echo "run_e2e: the page of $sn has no pay button" >&2; return 1; }
+    result="$(curl -sf --data-urlencode "sn=${action#* }" "$base${action%% *}")" || return 1
+    printf '%s' "$result" | grep -q "支付成功" || { echo "run_e2e: paying $sn failed: $result" >&2; return 1; }
+    echo "paid $sn on its page"
+  done
+}
+
+while [ $# -gt 0 ]; do
+  scene_args=()
+  case "$1" in
+    --pay-orders) echo "== pay $2 order(s)"; pay_orders "$2" || exit 1; shift 2; continue ;;
+    --scene) scene_args=(--scene "$2"); shift 2 ;;
+  esac
+  script="$1"; shift
+  echo "== ${scene_args[*]} $script"
+  if ! timeout 120 "$kesh" --headless "${scene_args[@]}" --script "$script" --settings "$work/settings.json" --data-dir "$work/data"; then
     echo "run_e2e: $script failed" >&2
     exit 1
   fi

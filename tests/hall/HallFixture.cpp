@@ -9,6 +9,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/services/Prefs.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Text.h"
 
@@ -62,6 +63,7 @@ void HallFixture::OpenHall() {
 }
 
 void HallFixture::OpenLobby(const User& user) {
+    if (!firstVisit_) engine::Prefs::SetInt(user.uid + "Hall_Novice", 1);
     OpenHall();
     Answer("/app/game/get_ranking_levels", R"({"code":1,"msg":"","data":[{"level_id":3001,"game_id":4,"status":1}]})");
     Answer("/app/user/index", user.ToJson());

@@ -72,6 +72,10 @@ protected:
     // The Unix time the lobby's clock reads now.
     int64_t UnixNow() const;
 
+    // Off: the player has seen the lobby's tutorial before (most cases test
+    // the lobby itself); on: this is the player's first visit.
+    bool firstVisit_ = false;
+
     kesh::test::HeadlessWorld hw_;
     kesh::test::UiDriver ui_{hw_.World()};
     engine::FakeHttpTransport* fake_ = nullptr;  // owned by the client

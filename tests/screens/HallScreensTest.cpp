@@ -4,7 +4,11 @@
 #include "tests/hall/HallFixture.h"
 #include "tests/screens/ScreenShots.h"
 
+#include "account/Events.h"
+#include "account/WeChatModule.h"
 #include "foundation/AnimationMgr.h"
+#include "hall/hallMgr.h"
+#include "hall/hall_dailyMenu.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiComponents.h"
@@ -131,3 +135,67 @@ TEST_F(HallScreens, ToastsOverTheMap) {
 }
 
 }  // namespace
+
+TEST_F(HallScreens, TutorialSteps) {
+    firstVisit_ = true;
+    OpenLobby();
+    hw_.Seconds(0.5f);
+    Shot("tutorial_island", {{0xf9aec3}});  // island 1 bright inside the hole
+    TapAndSettle("Canvas/hallMenu/bigLevel/bigLevel/Viewport/Content/islandlevelCard1");
+    Shot("tutorial_level", {{0xb6e6ff, 5}});
+    TapAndSettle("Canvas/hallMenu/bigLevel/smallLevel/ListContainer/List/smallLevelItem/levelBtn1");
+    Shot("tutorial_start");
+}
+
+TEST_F(HallScreens, StorePurchaseConfirmation) {
+    OpenLobby();
+    TapAndSettle("Canvas/hallFrame/bottom/shopBtn");
+    TapAndSettle("Canvas/hallMenu/storeMenu/Scroll View/Viewport/Content/heart_store/itemGroup/item1/Button");
+    Shot("store_heart_prices", {{kTopBar}});
+    // One list for the diamond page (the account store), one for the rows.
+    for (int list = 0; list < 2; ++list) {
+        Answer("/app/game/goods", R"({"code":1,"msg":"","data":{"health":[{"limit":5,"diamond":10,"health":5}],
+            "coins":[],"tiaozhanquan":[],"goods":[{"goods_id":1,"goods_name":"60钻石","price":"6.00","desc":"60"}]}})");
+    }
+    TapAndSettle("Canvas/hallMenu/storeMenu/Scroll View/Viewport/Content/heart_store/itemGroup/item1/Button");
+    Shot("store_confirm", {{kPanel}, {kDim}});
+}
+
+TEST_F(HallScreens, SignInShareRewardAndAccountDialogs) {
+    OpenLobby();
+    engine::json::Json days = engine::json::Json::array();
+    for (int i = 0; i < 7; ++i) {
+        days.push_back({{"status", i < 2 ? 1 : 0},
+                        {"day", UnixNow() + (i - 2) * 86400},
+                        {"reward", {{"type", i % 3}, {"data", 100 + i * 50}}}});
+    }
+    auto* daily = hw_.World().FindComponent<hallMgr>()->dailyMenu->GetComponent<hall_dailyMenu>();
+    daily->unixNow = [this] { return UnixNow(); };
+    Answer("/app/user/get_signed",
+           engine::json::Json{{"code", 1}, {"data", {{"days", days}, {"day_count", 2},
+                                                     {"full_rewards", {{"type", 2}, {"data", 50}}}}}}
+               .dump());
+    hw_.Seconds(0.6f);
+    Shot("menu_daily", {{kPanel}, {kDim}});
+    TapAndSettle("Canvas/dailyMenu/BG/Button_Close");
+
+    TapAndSettle("Canvas/sidebar/sidebarBtn");
+    TapAndSettle("Canvas/sidebar/btnNode/shareBtn");
+    TapAndSettle("Canvas/shareMenu/BG/Button_fenxiang");
+    Quon::Kesh::Events::WXSDK::WXShareCallBackEvent.Emit(
+        Quon::Kesh::WeChatModule::wxCallbackStruct{"wxShareResultCallback", true, ""});
+    hw_.Frames(2);
+    Answer("/app/game/share_success", R"({"code":1,"msg":""})");
+    hw_.Seconds(0.6f);
+    Shot("menu_share_reward", {{kPanel}});
+    TapAndSettle("Canvas/shareMenu/shareRewardMenu/BG/confirmrewardBtn");
+
+    TapAndSettle("Canvas/sidebar/btnNode/setBtn");
+    TapAndSettle("Canvas/homeoptionMenu/BG/Button_Exit");
+    Shot("menu_logout", {{kPanel}});
+    TapAndSettle("Canvas/homeoptionMenu/exitloginMenu/BG/cancelBtn");
+    TapAndSettle("Canvas/homeoptionMenu/BG/Button_loginoff");
+    Shot("menu_delete_account", {{kPanel}});
+    TapAndSettle("Canvas/homeoptionMenu/loginoffMenu/BG/agreeBtn");
+    Shot("menu_delete_confirm", {{kPanel}});
+}

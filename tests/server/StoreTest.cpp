@@ -97,6 +97,13 @@ TEST_F(StoreTest, AnOrderIsPaidOnItsPageAndCreditedOnce) {
     EXPECT_EQ(Get("/app/pay/page?sn=P0")->status, 404);
 
     const std::string form = "sn=" + sn;
+    EXPECT_NE(page->body.find("取消支付"), std::string::npos);
+    const httplib::Result cancelled = RawPost("/app/pay/cancel", form, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(cancelled);
+    EXPECT_NE(cancelled->body.find("支付已取消"), std::string::npos);
+    EXPECT_EQ(Post("/app/order/check_order", {{"order_sn", sn}}, token)["data"]["order_state"], "10");
+    EXPECT_EQ(RawPost("/app/pay/cancel", "sn=P0", "application/x-www-form-urlencoded")->status, 404);
+
     const httplib::Result paid = RawPost("/app/pay/confirm", form, "application/x-www-form-urlencoded");
     ASSERT_TRUE(paid);
     EXPECT_NE(paid->body.find("支付成功"), std::string::npos);

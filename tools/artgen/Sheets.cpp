@@ -11,11 +11,13 @@ const std::vector<Sheet>& AllSheets() {
         {"fruits", BuildFruitSheet},
         {"cards", BuildCardSheet},
         {"bricks", BuildBrickSheet},
+        {"dzkplay", BuildDzkPlaySheet},
         {"ui", BuildUiSheet},
         {"islands", BuildIslandSheet},
         {"backgrounds", BuildBackgroundSheet},
         {"fx", BuildFxSheet},
         {"words", BuildWordSheet},
+        {"eliminate", BuildEliminateSheet},
     };
     return sheets;
 }

@@ -24,7 +24,9 @@ void BuildBackgroundSheet(AssetWriter& out);  // full-screen backgrounds
 void BuildFxSheet(AssetWriter& out);          // Common/SpriteAtlas/FxPacker
 void BuildBlockSheet(AssetWriter& out);       // Eliminate/SpriteAtlas/BlockPacker
 void BuildWordSheet(AssetWriter& out);        // Eliminate/SpriteAtlas/WordPacker
+void BuildEliminateSheet(AssetWriter& out);   // Eliminate/Anim controllers, Eliminate/Sprite/board_frame
 void BuildBrickSheet(AssetWriter& out);       // DZK pictures and DZK/SpriteAtlas/DZKPacker
+void BuildDzkPlaySheet(AssetWriter& out);     // DZK/SpriteAtlas/DZKPlayPacker: walls, shield, top bar, title
 void BuildFruitSheet(AssetWriter& out);       // SpeedLinkup/SpriteAtlas/FruitPacker
 void BuildCardSheet(AssetWriter& out);        // Sheep/SpriteAtlas/CardPacker
 

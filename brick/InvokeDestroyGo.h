@@ -1,0 +1,19 @@
+#pragma once
+// Removes its object after `times` seconds in any state, and says which
+// sound object went (it is named after its clip).
+
+#include "platform/core/Component.h"
+
+namespace Quon::DZK {
+
+class InvokeDestroyGo : public engine::Component {
+public:
+    float times = 1.0f;
+    float alreadyTimes = 0.0f;
+
+    void Update(float dt) override;
+    void Load(const nlohmann::json& fields) override;
+    void Save(nlohmann::json& fields) const override;
+};
+
+}  // namespace Quon::DZK

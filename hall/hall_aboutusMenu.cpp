@@ -1,2 +1,0 @@
-#include "hall/hall_aboutusMenu.h"
-

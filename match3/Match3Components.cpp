@@ -1,0 +1,8 @@
+#include "match3/Match3Components.h"
+
+#include "match3/eliminate_boardDemo.h"
+#include "platform/core/ComponentRegistry.h"
+
+void RegisterMatch3Components() {
+    engine::ComponentRegistry::Register<eliminate_boardDemo>("eliminate_boardDemo");
+}
