@@ -41,6 +41,11 @@ protected:
             return false;
         }
         Run(3.0f);
+        // The sign-in panel opens over the first visit; it is left unsigned.
+        if (RunUntil([&] { return Shown("*/dailyMenu/BG/Button_Close"); }, 10.0f)) {
+            ui_.Tap("*/dailyMenu/BG/Button_Close");
+            Run(1.0f);
+        }
         if (!ui_.Tap("*/bigLevel/Viewport/Content/islandlevelCard1") ||
             !RunUntil([&] { return Shown("*/smallLevel/ListContainer"); }, 5.0f)) {
             ADD_FAILURE() << "island 1 did not open";
