@@ -10,6 +10,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/World.h"
 #include "tiles/linkup/LinkupScene.h"
+#include "tiles/sheep/SheepScene.h"
 
 namespace kesh::app {
 
@@ -24,7 +25,7 @@ void RegisterScenes(engine::World& world) {
     Quon::DZK::RegisterBrickComponents();
     Quon::DZK::RegisterBrickScene(world);
     Linkup::RegisterScene(world);  // "SpeedLinkup"
-    GamePlaceholder::Register(world, "Sheep");
+    Sheep::RegisterScene(world);   // "Sheep"
     // Every sprite of two atlases, text samples and one of each widget: the renderer's check picture.
     engine::RegisterSceneResource(world, "Gallery", "Scenes/Gallery");
     PopupDemo::Register(world);  // toasts, both alerts and the reward popup in one picture

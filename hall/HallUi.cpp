@@ -1,9 +1,11 @@
 #include "hall/HallUi.h"
 
+#include "foundation/NumberMgr.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 
+#include <sstream>
 #include <stdexcept>
 
 namespace HallUi {
@@ -24,6 +26,19 @@ engine::Node& HallCanvas() {
     engine::Node* canvas = engine::World::Current().Find("Canvas");
     if (!canvas) throw std::runtime_error("hall: the scene has no \"Canvas\"");
     return *canvas;
+}
+
+std::optional<std::array<int, 4>> ParseAvatar(const std::string& avatar) {
+    std::array<int, 4> parts{};
+    size_t count = 0;
+    std::stringstream in(avatar);
+    std::string piece;
+    while (std::getline(in, piece, ':')) {
+        if (count == parts.size() || !NumberMgr::TryParseInt(piece, parts[count])) return std::nullopt;
+        ++count;
+    }
+    if (count != parts.size() || avatar.back() == ':') return std::nullopt;
+    return parts;
 }
 
 }  // namespace HallUi

@@ -5,6 +5,8 @@
 
 #include "platform/core/Node.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +20,9 @@ void SetText(engine::Node& node, const std::string& text);
 
 // The hall controller's canvas: the scene object named "Canvas".
 engine::Node& HallCanvas();
+
+// The part ids of an avatar string "face:kit:hair:body"; nullopt unless it is
+// exactly four whole numbers.
+std::optional<std::array<int, 4>> ParseAvatar(const std::string& avatar);
 
 }  // namespace HallUi

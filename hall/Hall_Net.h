@@ -131,4 +131,6 @@ struct Daily_Sign_Data {
 
 using Get_Daily_Sign = Reply<Daily_Sign_Data>;
 
+using Hall_Set_User = Reply<Set_User_Data>;
+
 }  // namespace Hall_Net

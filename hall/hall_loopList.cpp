@@ -17,7 +17,6 @@
 #include "platform/ui/TemplateWiring.h"
 #include "platform/ui/Text.h"
 
-#include <sstream>
 
 namespace {
 
@@ -206,19 +205,12 @@ void hall_loopList::setUserIconPos() {
 
 void hall_loopList::setUserImage(const Hall_Net::Set_User_Data& data) {
     if (!data.usr_avatar) return;
-    std::vector<int> parts;
-    std::stringstream in(*data.usr_avatar);
-    std::string piece;
-    while (std::getline(in, piece, ':')) {
-        int value = 0;
-        if (!NumberMgr::TryParseInt(piece, value)) return;
-        parts.push_back(value);
-    }
-    if (parts.size() != 4 || data.usr_avatar->back() == ':') return;
+    const auto parts = HallUi::ParseAvatar(*data.usr_avatar);
+    if (!parts) return;
     engine::Node& character = engine::ui::NeedChild(*userPos, "hereIcon_bg/Character");
     const char* images[4] = {"Image_Face", "Image_Kit", "Image_Hair", "Image_Body"};
     for (int type = 0; type < 4; ++type) {
         engine::ui::NeedComponent<engine::ui::Image>(character, images[type])
-            .SetSprite(Hall_DataMgr::GetFaceSprite(type, parts[static_cast<size_t>(type)]));
+            .SetSprite(Hall_DataMgr::GetFaceSprite(type, (*parts)[static_cast<size_t>(type)]));
     }
 }

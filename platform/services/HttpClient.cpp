@@ -89,8 +89,10 @@ bool HttpClient::Receive(Exchange& exchange, std::string_view chunk) {
         exchange.localError = "cannot write " + exchange.operation->Request().downloadPath;
         return false;
     }
-    if (exchange.body.size() + chunk.size() > kMaxBodyBytes) {
-        exchange.localError = fmt::format("reply body is larger than {} bytes", kMaxBodyBytes);
+    const size_t asked = exchange.operation->Request().maxBodyBytes;
+    const size_t cap = asked > 0 ? std::min(asked, kMaxBodyBytes) : kMaxBodyBytes;
+    if (exchange.body.size() + chunk.size() > cap) {
+        exchange.localError = fmt::format("reply body is larger than {} bytes", cap);
         return false;
     }
     exchange.body.append(chunk);

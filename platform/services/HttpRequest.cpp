@@ -45,6 +45,11 @@ HttpRequest& HttpRequest::WithHeader(std::string name, std::string value) {
     return *this;
 }
 
+HttpRequest& HttpRequest::WithMaxBody(size_t bytes) {
+    maxBodyBytes = bytes;
+    return *this;
+}
+
 HttpRequest& HttpRequest::WithTimeout(double seconds) {
     timeoutSeconds = seconds;
     return *this;

@@ -3,6 +3,7 @@
 
 #include "platform/services/HttpForm.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ struct HttpRequest {
     // Non-empty: the reply body goes straight into this file (replaced only
     // when the download succeeds) instead of memory.
     std::string downloadPath;
+    // Non-zero: a reply body kept in memory may not be larger than this
+    // (below the client's own cap); a larger one fails the request.
+    size_t maxBodyBytes = 0;
 
     // GET with the query values appended to the URL.
     static HttpRequest Get(std::string url, const HttpForm& query = {});
@@ -40,6 +44,7 @@ struct HttpRequest {
     HttpRequest& WithHeader(std::string name, std::string value);
     HttpRequest& WithTimeout(double seconds);
     HttpRequest& DownloadTo(std::string path);
+    HttpRequest& WithMaxBody(size_t bytes);
 
     // Case-insensitive, as HTTP header names are; null when absent.
     const std::string* FindHeader(std::string_view name) const;

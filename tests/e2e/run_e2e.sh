@@ -3,20 +3,23 @@
 # folder, and the app headless once per script, in order (so a later script
 # sees what an earlier one left: the stored login, the server's accounts).
 #
-#   run_e2e.sh KESH KESH_SERVER SOURCE_DIR [--server-settings FILE] [--seed-file FILE] [--prefs FILE] STEP...
+#   run_e2e.sh KESH KESH_SERVER SOURCE_DIR [--server-settings FILE] [--prefs FILE] [--seed-file FILE]
+#              [--static DIR] STEP...
 #
 # --prefs copies a preference file into the data folder before the first run.
+# --seed-file and --static are handed to the server (its seed file, its pictures).
 # A STEP is a SCRIPT, "--scene NAME SCRIPT" (the app starts in scene NAME
 # for that script), or "--pay-orders N": exactly N orders are unpaid, and each
 # is paid on its payment page as a player in the browser would.
 set -euo pipefail
 kesh="$1"; server_bin="$2"; source_dir="$3"; shift 3
-server_settings=""; seed_file=""; prefs=""
+server_settings=""; prefs=""; seed_file=""; static_dir=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --server-settings) server_settings="$2"; shift 2 ;;
     --seed-file) seed_file="$2"; shift 2 ;;
     --prefs) prefs="$2"; shift 2 ;;
+    --static) static_dir="$2"; shift 2 ;;
     *) break ;;
   esac
 done
@@ -33,6 +36,7 @@ trap cleanup EXIT
 server_args=(--port 0 --db "$work/server.db" --assets "$source_dir/assets")
 [ -n "$server_settings" ] && server_args+=(--settings "$server_settings")
 [ -n "$seed_file" ] && server_args+=(--seed-file "$seed_file")
+[ -n "$static_dir" ] && server_args+=(--static "$static_dir")
 "$server_bin" "${server_args[@]}" >"$work/server.log" 2>&1 &
 server_pid=$!
 port=""

@@ -185,5 +185,17 @@ TEST_F(HttpFakeTest, BodyBeyondTheMemoryCapFails) {
     EXPECT_EQ(op->Body(), "");
 }
 
+TEST_F(HttpFakeTest, ARequestMayAskForASmallerBodyCap) {
+    test::QuietLog quiet;
+    auto small = client_->Send(HttpRequest::Get("https://game.example.com/a").WithMaxBody(4));
+    auto fits = client_->Send(HttpRequest::Get("https://game.example.com/b").WithMaxBody(4));
+    client_->Pump();
+    fake_->Answer(0, 200, "12345");
+    fake_->Answer(1, 200, "1234");
+    client_->Pump();
+    EXPECT_TRUE(small->IsConnectionError());
+    EXPECT_EQ(fits->Body(), "1234");
+}
+
 }  // namespace
 }  // namespace engine

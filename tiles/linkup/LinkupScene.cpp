@@ -14,8 +14,7 @@
 #include "tiles/linkup/PropManager.h"
 #include "tiles/shell/AudioManager.h"
 #include "tiles/shell/GameManager.h"
-#include "tiles/shell/SettlementPanelBase.h"
-#include "tiles/shell/StarScoreAnimEvents.h"
+#include "tiles/shell/GameShell.h"
 #include "tiles/shell/UIManager.h"
 
 #include <stdexcept>
@@ -28,15 +27,6 @@ engine::Node& InstantiateTemplate(engine::World& world, const char* path, engine
     auto prefab = ResMgr::GetPrefab(path);
     if (!prefab) throw std::runtime_error(std::string("link-up: missing template ") + path);
     return world.Instantiate(*prefab, parent);
-}
-
-// The shell's panels go straight under the canvas, over the board.
-void AddShell(engine::World& world, engine::Node& canvas) {
-    engine::Node& shell = InstantiateTemplate(world, kShellTemplate, &canvas);
-    for (engine::Node* panel : shell.Children()) panel->SetParent(&canvas);
-    world.Destroy(shell);
-    engine::ui::NeedChild(canvas, "SettlementPanel").AddComponent<SettlementPanelBase>();
-    engine::ui::NeedChild(canvas, "SuccessOverPanel/endMenu/stars").AddComponent<StarScoreAnimEvents>();
 }
 
 Scripts::ShellGame LinkupGame(engine::Node& canvas) {
@@ -75,7 +65,7 @@ void PlayMusic(engine::Node& canvas) {
 void BuildScene(engine::World& world) {
     engine::Node& canvas = InstantiateTemplate(world, kCanvasTemplate, nullptr);
     canvas.SetName("Canvas");
-    AddShell(world, canvas);
+    Scripts::AddGameShell(world, canvas);
     engine::ui::NeedChild(canvas, "AudioManager").AddComponent<AudioManager>(kClipFolder);
     canvas.AddComponent<engine::AudioSource>();
     canvas.AddComponent<Scripts::GameManager>();

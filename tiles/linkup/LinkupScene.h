@@ -14,7 +14,6 @@ namespace Linkup {
 
 inline constexpr const char* kSceneName = "SpeedLinkup";
 inline constexpr const char* kCanvasTemplate = "SpeedLinkup/Prefabs/linkupCanvas";
-inline constexpr const char* kShellTemplate = "Pub_Game/gameShell";
 inline constexpr const char* kClipFolder = "SpeedLinkup/Music";
 inline constexpr const char* kMusicClip = "SpeedLinkup/Music/BGM";
 

@@ -1,0 +1,136 @@
+#include "tests/tilestack/SheepFixture.h"
+
+#include "foundation/Hall_DataMgr.h"
+#include "foundation/LevelDataMgr.h"
+#include "foundation/LobbyComponents.h"
+#include "foundation/Net.h"
+#include "platform/assets/Resources.h"
+#include "platform/services/Settings.h"
+#include "platform/ui/Text.h"
+#include "tiles/sheep/Card.h"
+#include "tiles/sheep/JudgeCollection.h"
+#include "tiles/sheep/SheepMapManager.h"
+#include "tiles/sheep/SheepScene.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+
+namespace sheep_test {
+
+Sheep::LevelFile Spread(int count) {
+    Sheep::LevelFile level;
+    level.score1 = 20;
+    level.score2 = 40;
+    level.score3 = 60;
+    for (int i = 0; i < count; ++i) {
+        const int col = i % 7, row = i / 7;
+        level.cards.push_back({col + 1, row + 1, 0, -264.0f + 88.0f * static_cast<float>(col), 300.0f - 96.0f * static_cast<float>(row), 0});
+    }
+    return level;
+}
+
+SheepFixture::SheepFixture() {
+    engine::Settings::Set("/server/release_url", "https://game.example.com");
+    auto fake = std::make_unique<engine::FakeHttpTransport>();
+    fake_ = fake.get();
+    Quon::Kesh::Net::UseTransport(std::move(fake));
+    RegisterLobbyComponents();
+    engine::World& world = hw_.World();
+    Sheep::RegisterScene(world);
+    world.RegisterScene("Hall", [](engine::World& w) { w.CreateRoot("HallCanvas"); });
+    levels_ = hw_.DataDir() / "levels";
+    std::filesystem::create_directories(levels_ / "Sheep/Data");
+    engine::Resources::Get().AddRoot(levels_);
+    Hall_DataMgr::SetUserID("1000001");
+    LevelDataMgr::StartLoadLevel();
+    LevelDataMgr::GameLevelList.at(kHallLevel - 1).GameLevel = kTestLevel;
+    LevelDataMgr::SetCurLevel(kHallLevel);
+}
+
+SheepFixture::~SheepFixture() = default;
+
+void SheepFixture::WriteLevelText(const std::string& text) {
+    std::ofstream out(levels_ / "Sheep/Data" / fmt::format("Level{}.csv", kTestLevel), std::ios::binary);
+    out << text;
+}
+
+void SheepFixture::StartScene() {
+    hw_.World().LoadScene(Sheep::kSceneName);
+    hw_.Frames(2);
+}
+
+void SheepFixture::StartOn(const Sheep::LevelFile& level) {
+    WriteLevelText(Sheep::WriteLevelFile(level));
+    StartScene();
+    hw_.Seconds(SheepMapManager::kSlide + 0.1f);
+}
+
+void SheepFixture::Deal(const std::vector<int>& kinds) {
+    for (size_t i = 0; i < kinds.size(); ++i) CardAt(static_cast<int>(i)).Value = kinds[i];
+}
+
+bool SheepFixture::Take(int index) {
+    const bool tapped = ui_.Tap("Canvas/Board/" + SheepMapManager::CardName(static_cast<size_t>(index)));
+    hw_.Seconds(JudgeCollection::kFlight + 0.1f);
+    return tapped;
+}
+
+void SheepFixture::LoseWithSeven() {
+    Deal({1, 1, 2, 2, 3, 3, 4});
+    for (int i = 0; i < 7; ++i) Take(i);
+}
+
+Card& SheepFixture::CardAt(int index) {
+    const std::string name = SheepMapManager::CardName(static_cast<size_t>(index));
+    for (const char* parent : {"Canvas/Board/", "Canvas/Bar/"}) {
+        if (engine::Node* node = hw_.World().FindPath(parent + name)) return *node->GetComponent<Card>();
+    }
+    throw std::runtime_error("no card " + name);
+}
+
+bool SheepFixture::OnBoard(int index) {
+    return hw_.World().FindPath("Canvas/Board/" + SheepMapManager::CardName(static_cast<size_t>(index))) != nullptr;
+}
+
+std::vector<int> SheepFixture::BarKinds() {
+    std::vector<int> out;
+    for (const auto& card : JudgeCollection::Instance()->cellsOnBar) out.push_back(card->Value);
+    return out;
+}
+
+void SheepFixture::Answer(const std::string& path, const std::string& body) {
+    for (int frame = 0; frame < 10 && !fake_->FindPending(path); ++frame) hw_.Frames(1);
+    auto index = fake_->FindPending(path);
+    ASSERT_TRUE(index.has_value()) << "no pending request to " << path;
+    fake_->Answer(*index, 200, body);
+    hw_.Frames(2);
+}
+
+int SheepFixture::Sent(const std::string& path) const {
+    int count = 0;
+    for (const auto& request : fake_->Requests()) count += request.url.find(path) != std::string::npos;
+    return count;
+}
+
+std::string SheepFixture::LastBody(const std::string& path) const {
+    std::string body;
+    for (const auto& request : fake_->Requests()) {
+        if (request.url.find(path) != std::string::npos) body = request.body;
+    }
+    return body;
+}
+
+bool SheepFixture::Shown(const std::string& path) { return hw_.World().FindPath(path) != nullptr; }
+
+std::vector<std::string> SheepFixture::Toasts() {
+    std::vector<std::string> out;
+    engine::Node* layer = hw_.World().FindPath("Canvas/toastMenu");
+    if (!layer) return out;
+    for (auto* text : layer->GetComponentsInChildren<engine::ui::Text>(true)) {
+        if (!text->GetText().empty()) out.push_back(text->GetText());
+    }
+    return out;
+}
+
+}  // namespace sheep_test

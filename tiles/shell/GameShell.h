@@ -1,0 +1,16 @@
+#pragma once
+// Puts the shared shell template's panels straight under a game's canvas,
+// over its board, with the settlement and star components on them.
+
+namespace engine {
+class World;
+class Node;
+}  // namespace engine
+
+namespace Scripts {
+
+inline constexpr const char* kShellTemplate = "Pub_Game/gameShell";
+
+void AddGameShell(engine::World& world, engine::Node& canvas);
+
+}  // namespace Scripts
