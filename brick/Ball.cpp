@@ -1,5 +1,7 @@
 #include "brick/Ball.h"
 
+#include "brick/SoundsHandle.h"
+
 #include "brick/Config.h"
 #include "brick/Debug.h"
 #include "brick/GameStateNotice.h"
@@ -161,8 +163,8 @@ void Ball::Split() {
     ++BallNum;
 }
 
-void Ball::OnCollisionEnter2D(const engine::physics::Contact2D&) {
-    // The wall sound belongs to the sound handler.
+void Ball::OnCollisionEnter2D(const engine::physics::Contact2D& contact) {
+    if (contact.name.find("Wall-") != std::string::npos) SoundsHandle::AudioPlay("arkanoid_game_tachwallbrick");
 }
 
 void Ball::OnCollisionExit2D(const engine::physics::Contact2D& contact) {
@@ -176,6 +178,7 @@ void Ball::OnTriggerEnter2D(const engine::physics::Contact2D& contact) {
     if (contact.name != "Wall-Bottom" || lost_) return;
     lost_ = true;
     engine::Destroy(GetNode());
+    SoundsHandle::AudioPlay("arkanoid_game_ballfall");
     --BallNum;
     if (BallNum <= 0) {
         Debug::Log("===== BallNum -- =====" + std::to_string(BallNum));

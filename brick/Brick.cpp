@@ -1,5 +1,8 @@
 #include "brick/Brick.h"
 
+#include "brick/SoundsHandle.h"
+#include "brick/VibrateHandle.h"
+
 #include "brick/Ball.h"
 #include "brick/Data.h"
 #include "brick/Debug.h"
@@ -102,7 +105,11 @@ void Brick::OnCollisionEnter2D(const engine::physics::Contact2D& contact) {
     if (contact.name != "Ball" || GetNode().IsDestroying()) return;
     PlayAnim();
     hp -= Ball::Attack;
-    if (hp <= 0 && brickType != EnumBrickType::WallBrick) engine::Destroy(GetNode());
+    if (brickType == EnumBrickType::WallBrick) {
+        SoundsHandle::AudioPlay("arkanoid_game_tachwallbrick");
+    } else if (hp <= 0) {
+        engine::Destroy(GetNode());
+    }
 }
 
 void Brick::OnTriggerEnter2D(const engine::physics::Contact2D& contact) {
@@ -113,15 +120,19 @@ void Brick::OnTriggerEnter2D(const engine::physics::Contact2D& contact) {
 
 void Brick::PlayAnim() {
     if (engine::anim::Animator* animator = myAnimator_.TryGet()) {
-        if (brickType == EnumBrickType::WallBrick) return;
+        if (brickType == EnumBrickType::WallBrick) return VibrateHandle::MediumImpact();
         animator->SetBool("isPlay", false);
         animator->SetBool("isPlay", true);
     }
     using Effects = Events::Playing::SpecialEffects;
     if (IsBomb(brickType)) {
         Effects::SpecialEffectsEvent.Emit(EnumSpecialEffects::ZoomScreen);
+        VibrateHandle::Warning();
     } else if (brickType == EnumBrickType::CommonBrick) {
         Effects::SpecialEffectsEvent.Emit(EnumSpecialEffects::UpAndDownVibration);
+        VibrateHandle::RigidImpact();
+    } else if (brickType == EnumBrickType::WallBrick) {
+        VibrateHandle::MediumImpact();
     }
 }
 
@@ -145,6 +156,9 @@ void Brick::OnDestroy() {
         Events::Playing::Prop::PropCreateEvent.Emit(propType, x, y);
     }
     if (IsBomb(brickType) && Running()) Blast();
+    const bool audible = !GameStateNotice::Is(EnumGameState::Suspend) && !GameStateNotice::Is(EnumGameState::Loading);
+    if (audible && brickType == EnumBrickType::CommonBrick) SoundsHandle::AudioPlay("arkanoid_game_broken");
+    if (audible && IsBomb(brickType)) SoundsHandle::AudioPlay("arkanoid_game_boombroken");
     if (Running() && brickType != EnumBrickType::WallBrick && !isNoDie) --SurplusBrickNum;
     if (SurplusBrickNum <= 0 && !GameStateNotice::Is(EnumGameState::Loading)) {
         Playing::PassLevel = true;

@@ -5,6 +5,7 @@
 #include "brick/Brick.h"
 #include "brick/BuyProp.h"
 #include "brick/Game.h"
+#include "brick/Guide.h"
 #include "brick/Hall.h"
 #include "brick/InvokeDestroyGo.h"
 #include "brick/InvokeDestroyNode.h"
@@ -12,7 +13,10 @@
 #include "brick/Menu.h"
 #include "brick/Playing.h"
 #include "brick/Prop.h"
+#include "brick/PropUse.h"
 #include "brick/Racket.h"
+#include "brick/SoundsHandle.h"
+#include "brick/VibrateHandle.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/ComponentRegistry.h"
 
@@ -33,6 +37,10 @@ void RegisterBrickComponents() {
     Register<AnimCallBack>("Quon.DZK.AnimCallBack");
     Register<InvokeDestroyGo>("Quon.DZK.InvokeDestroyGo");
     Register<InvokeDestroyNode>("Quon.DZK.InvokeDestroyNode");
+    Register<Guide>("Quon.DZK.Guide");
+    Register<PropUse>("Quon.DZK.PropUse");
+    Register<SoundsHandle>("Quon.DZK.SoundsHandle");
+    Register<VibrateHandle>("Quon.DZK.VibrateHandle");
 }
 
 void RegisterBrickScene(engine::World& world) { engine::RegisterSceneResource(world, "DZK_Game", "Scenes/DZK_Game"); }

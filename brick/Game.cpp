@@ -8,6 +8,7 @@
 #include "brick/Hall.h"
 #include "brick/Playing.h"
 #include "brick/Racket.h"
+#include "brick/VibrateHandle.h"
 #include "foundation/Common.h"
 #include "foundation/DataCollect.h"
 #include "foundation/DataMgrScenes.h"
@@ -157,6 +158,7 @@ void Game::Start() {
     } else {
         Debug::LogError(std::string("LoadingAppState err! Loading Prefab =") + kLoadingTemplate);
     }
+    VibrateHandle::LoadSetting();
     if (engine::render::Camera* camera = engine::render::Camera::Main(GetWorld())) {
         Debug::Log("orthographicSize = " + std::to_string(camera->OrthographicSize()));
     }

@@ -12,6 +12,7 @@
 #include "brick/LevelService.h"
 #include "brick/Menu.h"
 #include "brick/Racket.h"
+#include "brick/SoundsHandle.h"
 #include "foundation/DataMgrScenes.h"
 #include "foundation/GameLevelNet.h"
 #include "foundation/LevelDataMgr.h"
@@ -73,7 +74,26 @@ void Playing::ResetStatics() {
     isFallBall = false;
     DZK_level.reset();
     Prop_NoDie_Time = 0.0f;
+    gameOverAwaited = false;
+    afterGameOver.clear();
 }
+
+void Playing::WhenGameOverReplied(std::function<void()> then) {
+    if (!then) return;
+    if (!gameOverAwaited) return then();
+    afterGameOver.push_back(std::move(then));
+}
+
+namespace {
+
+void GameOverReplied() {
+    Playing::gameOverAwaited = false;
+    auto waiting = std::move(Playing::afterGameOver);
+    Playing::afterGameOver.clear();
+    for (auto& then : waiting) then();
+}
+
+}  // namespace
 
 int Playing::StarsFor(const std::vector<int>& rank, float seconds) {
     const int n = static_cast<int>(rank.size());
@@ -133,6 +153,7 @@ void Playing::Start() {
             });
         }
     }
+    SoundsHandle::AudioBGMPlay("");
     ReadLevelTable();
 }
 
@@ -475,6 +496,7 @@ void Playing::ShowStarCut() {
 }
 
 void Playing::StarRankDeal() {
+    SoundsHandle::AudioPlay("arkanoid_game_stary");
     if (StarRank.size() < 2) {
         GameStateNotice::SetGameState(EnumGameState::End);
         return;
@@ -565,6 +587,7 @@ void Playing::SpecialEffectsCallBack(EnumSpecialEffects effect) {
 }
 
 void Playing::OnButton(engine::Node& node) {
+    SoundsHandle::TouchAudioPlay();
     Debug::Log("touch " + node.Name() + " button!");
     if (node.Name() != "暂停按钮" || !Running()) return;
     // Without its menu a pause could never be left.
@@ -580,10 +603,12 @@ void Playing::GoHall() {
 
 void Playing::SendGameOver(int level_id, int status, int stars) {
     const GameLevelNet::GameEnd end{Config::GameID, level_id, status, status == 1 ? 1 : 0, status == 1 ? stars : 0};
+    gameOverAwaited = true;
     GameLevelNet::PostGameEnd(end, [level_id, status, stars](const std::string& reply) {
         if (!Game::DealNet(reply)) return;
         std::string msg;
         const int code = Game::ReplyCode(reply, &msg);
+        if (code != -200) GameOverReplied();
         if (code == 1) {
             // Only a win is a cleared level.
             if (status == 1) Game::levelclear();

@@ -46,6 +46,8 @@ public:
     static constexpr float FallBallTime = 0.3f;
     static inline std::optional<LevelTable> DZK_level;
     static inline float Prop_NoDie_Time = 0.0f;
+    static inline bool gameOverAwaited = false;
+    static inline std::vector<std::function<void()>> afterGameOver;
 
     static constexpr float kNoDieSeconds = 10.0f;
     static constexpr int kMaxStars = 3;
@@ -64,6 +66,9 @@ public:
     static StarBars StarCut(const std::vector<int>& rank, float seconds);
 
     static void SendGameOver(int level_id, int status, int stars);
+    // Runs `then` once the end report last sent has its reply (at once when
+    // none is awaited).
+    static void WhenGameOverReplied(std::function<void()> then);
     static void SendStartGame(int level_id, std::function<void()> callback);
     static void GoHall();
 

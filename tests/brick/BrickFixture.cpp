@@ -80,6 +80,12 @@ void BrickFixture::PlayLevel(const nlohmann::json& level) {
 void BrickFixture::StartPlay() {
     ASSERT_TRUE(ui_.Tap("*/购买道具/BG/startBtn_jinruyouxi"));
     hw_.Frames(1);
+    // A level with a tutorial waits on its page.
+    if (GameStateNotice::Is(EnumGameState::Guide)) {
+        hw_.Frames(1);
+        ASSERT_TRUE(ui_.Tap("*/Canvas/Guide/遮罩"));
+        hw_.Frames(1);
+    }
     ASSERT_EQ(GameStateNotice::GetNowGameState(), EnumGameState::Running);
 }
 

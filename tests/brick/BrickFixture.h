@@ -49,7 +49,7 @@ protected:
     void OpenGame();
     // Replaces the level in play by `level` (a restart) and waits for the panel.
     void PlayLevel(const nlohmann::json& level);
-    // Presses the panel's start button: play runs.
+    // Presses the panel's start button (and taps the tutorial away): play runs.
     void StartPlay();
 
     std::vector<Quon::DZK::Ball*> Balls() const;

@@ -81,14 +81,17 @@ TEST_F(LevelTableTest, EveryLevelTheHallNamesIsThereValidAndWinnable) {
     for (const auto& [id, level] : LevelDataMgr::RankLevelDic)
         if (level.GameType == kBrickGame) named.insert(level.GameLevel);
     ASSERT_GE(named.size(), 35u);
+    std::set<int> guides;
     for (int number : named) {
         const auto found = table->levels.find(number);
         ASSERT_NE(found, table->levels.end()) << "level " << number;
         const LevelRead read = LevelReader::ReadLevel(found->second);
         ASSERT_TRUE(read.level) << "level " << number << ": " << read.error;
         EXPECT_TRUE(AllCountableReachable(*read.level)) << "level " << number;
-        EXPECT_FALSE(read.level->HasGuide) << "level " << number << " waits on a tutorial page";
+        if (read.level->HasGuide) guides.insert(read.level->GuideID);
     }
+    // Every tutorial page is shown by some level the lobby offers.
+    EXPECT_EQ(guides, (std::set<int>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(LevelTableTest, ChapterLevelsGrowFasterAndHarder) {

@@ -158,7 +158,9 @@ TEST_F(PropPlay, TimedRemovalsCountTheirSeconds) {
     sound.AddComponent<InvokeDestroyGo>().times = 0.8f;
     std::string finished;
     Events::Sounds::Effect::EffectMaxCutEvent.On(
-        EventsBase::EventCallBack<std::string>([&finished](const std::string& name) { finished = name; }));
+        EventsBase::EventCallBack<std::string>([&finished](const std::string& name) {
+            if (name == "arkanoid_game_broken") finished = name;  // not the buttons' clicks
+        }));
     engine::Node& effect = hw_.World().CreateRoot("effect");
     effect.AddComponent<InvokeDestroyNode>().times = 0.5f;
     GameStateNotice::SetGameState(EnumGameState::Suspend);

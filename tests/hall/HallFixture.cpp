@@ -57,13 +57,14 @@ HallFixture::HallFixture() {
 HallFixture::~HallFixture() = default;
 
 void HallFixture::OpenHall() {
+    if (!firstVisit_) MarkTutorialSeen(DefaultUser().uid);
     hw_.World().LoadScene("Hall");
     hw_.Frames(3);
     if (auto* frame = hw_.World().FindComponent<hall_frameMenu>()) frame->unixNow = [this] { return UnixNow(); };
 }
 
 void HallFixture::OpenLobby(const User& user) {
-    if (!firstVisit_) engine::Prefs::SetInt(user.uid + "Hall_Novice", 1);
+    if (!firstVisit_) MarkTutorialSeen(user.uid);
     OpenHall();
     Answer("/app/game/get_ranking_levels", R"({"code":1,"msg":"","data":[{"level_id":3001,"game_id":4,"status":1}]})");
     Answer("/app/user/index", user.ToJson());
@@ -72,6 +73,8 @@ void HallFixture::OpenLobby(const User& user) {
     if (auto* frame = hw_.World().FindComponent<hall_frameMenu>()) frame->unixNow = [this] { return UnixNow(); };
 }
 
+void HallFixture::MarkTutorialSeen(const std::string& uid) { engine::Prefs::SetInt(uid + "Hall_Novice", 1); }
+
 int64_t HallFixture::UnixNow() const { return kUnixStart + static_cast<int64_t>(engine::Time::UnscaledNow()); }
 
 void HallFixture::Answer(const std::string& path, const std::string& body) {
@@ -79,6 +82,17 @@ void HallFixture::Answer(const std::string& path, const std::string& body) {
     ASSERT_TRUE(index.has_value()) << "no pending request to " << path;
     fake_->Answer(*index, 200, body);
     hw_.Frames(2);
+}
+
+void HallFixture::AnswerForm(const std::string& path, const std::string& form, const std::string& body) {
+    const auto& requests = fake_->Requests();
+    for (size_t i = 0; i < requests.size(); ++i) {
+        if (!fake_->IsPending(i) || requests[i].url.find(path) == std::string::npos || requests[i].body != form) continue;
+        fake_->Answer(i, 200, body);
+        hw_.Frames(2);
+        return;
+    }
+    ADD_FAILURE() << "no pending request to " << path << " with form \"" << form << "\"";
 }
 
 void HallFixture::AnswerCode(const std::string& path, int code, const std::string& msg) {

@@ -49,13 +49,16 @@ protected:
     HallFixture();
     ~HallFixture() override;
 
-    // Loads scene "Hall" and runs its first frames (both requests posted).
+    // Loads scene "Hall" (the tutorial seen unless firstVisit_) and runs its first frames (both requests posted).
     void OpenHall();
     // OpenHall, answers both start-up requests and waits until the cover is gone.
     void OpenLobby(const User& user = DefaultUser());
 
     // Answers the first pending request whose URL holds `path`, then runs two frames.
     void Answer(const std::string& path, const std::string& body);
+    // The same for the request whose form body is exactly `form`: menus that
+    // ask one endpoint apart tell their requests by it.
+    void AnswerForm(const std::string& path, const std::string& form, const std::string& body);
     void AnswerCode(const std::string& path, int code, const std::string& msg = "");
     bool HasPending(const std::string& path) const;
     // Requests sent so far to `path`.
@@ -68,6 +71,9 @@ protected:
     bool Shown(const std::string& path);
     // The texts of the toasts shown so far on the hall's canvas.
     std::vector<std::string> Toasts();
+
+    // The lobby's tutorial counts as seen by this player: it covers every tap.
+    static void MarkTutorialSeen(const std::string& uid);
 
     // The Unix time the lobby's clock reads now.
     int64_t UnixNow() const;

@@ -106,6 +106,8 @@ TEST_F(HallStoreTest, GoldAndCouponsGoToTheirOwnEndpoints) {
         EXPECT_EQ(LastBody(c.path), c.body);
         const int asked = Sent("/app/game/check_product");
         AnswerCode(c.path, 1);
+        // The net queue starts one request a frame; a coupon also refreshes the bag first.
+        hw_.Frames(2);
         EXPECT_EQ(Sent("/app/game/check_product"), asked + 1);
     }
     EXPECT_EQ(TextAt(Pack("tiaozhanquan_store", 3) + "/Button/Text"), "160") << "a missing offer keeps the template's text";

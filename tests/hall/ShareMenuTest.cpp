@@ -45,7 +45,8 @@ class ShareMenuTest : public HallFixture {
 protected:
     void OpenMenu(const std::string& contents) {
         OpenLobby();
-        if (!contents.empty()) Answer("/app/app/get_share_contents", contents);
+        // The ranking asks for its own contents with the player's id; this menu's ask has no form.
+        if (!contents.empty()) AnswerForm("/app/app/get_share_contents", "", contents);
         ASSERT_TRUE(ui_.Tap("Canvas/sidebar/sidebarBtn"));
         hw_.Seconds(0.6f);
         ASSERT_TRUE(ui_.Tap("Canvas/sidebar/btnNode/shareBtn"));

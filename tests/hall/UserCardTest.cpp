@@ -21,6 +21,7 @@ namespace {
 
 constexpr const char* kCard = "Canvas/userinfoMenu/BG/Avatar/";
 constexpr const char* kRename = "Canvas/userinfoMenu/renameMenu/BG/";
+constexpr const char* kUid = "2024007";
 
 std::string SpriteAt(const engine::Node& node, const std::string& path) {
     const auto* image = node.Find(path)->GetComponent<engine::ui::Image>();
@@ -31,7 +32,7 @@ std::string UserReply(const std::string& name, const std::string& avatar) {
     auto reply = engine::json::Json::parse(HallFixture::DefaultUser().ToJson());
     reply["data"]["usr_name"] = name;
     reply["data"]["usr_avatar"] = avatar;
-    reply["data"]["uid"] = "2024007";
+    reply["data"]["uid"] = kUid;
     return reply.dump();
 }
 
@@ -40,12 +41,17 @@ std::string UserReply(const std::string& name, const std::string& avatar) {
 class UserCardTest : public HallFixture {
 protected:
     void OpenWithUser(const std::string& reply) {
-        OpenHall();
+        OpenAsCardOwner();
         Answer("/app/game/get_ranking_levels", R"({"code":1,"msg":"","data":[]})");
         Answer("/app/user/index", reply);
         hw_.Seconds(2.2f);
         hw_.World().FindComponent<hallMgr>()->userMenu->GetComponent<hall_userMenu>()->openUserMenu();
         hw_.Seconds(0.5f);
+    }
+    // This player has seen the lobby's tutorial, which would cover the card.
+    void OpenAsCardOwner() {
+        MarkTutorialSeen(kUid);
+        OpenHall();
     }
     engine::Node& Card() { return hw_.Get("Canvas/userinfoMenu/BG/Avatar"); }
     engine::Node& HereMarker() {
@@ -84,7 +90,7 @@ TEST_F(UserCardTest, AMalformedAvatarLeavesTheImagesAsTheyWere) {
 }
 
 TEST_F(UserCardTest, CopyPutsTheShownIdOnTheClipboardEvenThePlaceholder) {
-    OpenHall();
+    OpenAsCardOwner();
     Answer("/app/game/get_ranking_levels", R"({"code":1,"msg":"","data":[]})");
     Answer("/app/user/index", UserReply("小雨", "1:1:1:1"));
     // Before the lobby fills in, the card still shows its placeholders.
