@@ -1,18 +1,51 @@
 #include "server/ServerSettings.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace server {
 
 namespace {
 
+[[noreturn]] void BadValue(const std::string& key) {
+    throw std::runtime_error("settings: bad value for \"" + key + "\"");
+}
+
+// A whole number that fits T; casting anything else would be undefined.
+template <typename T>
+T ReadInteger(const nlohmann::json& value, const std::string& key) {
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) BadValue(key);
+        return static_cast<T>(value.get<std::uint64_t>());
+    }
+    if (value.is_number_integer()) {
+        const std::int64_t n = value.get<std::int64_t>();
+        if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max()) BadValue(key);
+        return static_cast<T>(n);
+    }
+    if (!value.is_number_float()) BadValue(key);
+    const double d = value.get<double>();
+    // The bounds as doubles: min is exact, max + 1 is a power of two.
+    const double below = static_cast<double>(std::numeric_limits<T>::min());
+    const double above = -below;
+    if (!(d >= below && d < above) || d != std::trunc(d)) BadValue(key);
+    return static_cast<T>(d);
+}
+
 template <typename T>
 void Read(const nlohmann::json& json, const char* key, T& value) {
     if (!json.contains(key)) return;
-    try {
-        value = json.at(key).get<T>();
-    } catch (const nlohmann::json::exception&) {
-        throw std::runtime_error(std::string("settings: bad value for \"") + key + "\"");
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        value = ReadInteger<T>(json.at(key), key);
+    } else {
+        try {
+            value = json.at(key).get<T>();
+        } catch (const nlohmann::json::exception&) {
+            BadValue(key);
+        }
     }
 }
 
@@ -43,9 +76,11 @@ ServerSettings ParseSettings(const nlohmann::json& json) {
     Read(json, "weekly_challenge_reset", s.weeklyChallengeReset);
     Read(json, "default_revive_price", s.defaultRevivePrice);
     if (json.contains("revive_price")) {
-        std::map<std::string, int> prices;
-        Read(json, "revive_price", prices);
-        for (const auto& [game, price] : prices) s.revivePrice[GameKey(game)] = price;
+        const nlohmann::json& prices = json.at("revive_price");
+        if (!prices.is_object()) BadValue("revive_price");
+        for (const auto& [game, price] : prices.items()) {
+            s.revivePrice[GameKey(game)] = ReadInteger<int>(price, "revive_price");
+        }
     }
     for (const auto& [game, price] : s.revivePrice) {
         if (price < 0) throw std::runtime_error("settings: revive prices must not be negative");

@@ -5,6 +5,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace engine {
@@ -13,11 +15,20 @@ namespace {
 
 constexpr std::string_view kAtlasSeparator = "#";
 
+// A value outside int is refused: casting it would be undefined.
 bool ReadInt(const nlohmann::json& entry, const char* key, int& out) {
     auto it = entry.find(key);
     if (it == entry.end() || !it->is_number()) return false;
-    out = json::SaturatingInt(*it, std::string("sprite atlas ") + key);
+    const double value = it->get<double>();
+    if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())) return false;
+    out = static_cast<int>(value);
     return true;
+}
+
+// In 64 bits: x + w of two large ints must not wrap back inside.
+bool InsidePicture(const PixelRect& r, const Texture& texture) {
+    return r.x >= 0 && r.y >= 0 && r.w >= 0 && r.h >= 0 &&
+           int64_t{r.x} + r.w <= texture.Width() && int64_t{r.y} + r.h <= texture.Height();
 }
 
 }  // namespace
@@ -39,7 +50,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromList(std::string path, std::shared
         }
         sprite->name = name->get<std::string>();
         const PixelRect& r = sprite->rect;
-        if (r.x < 0 || r.y < 0 || r.w < 0 || r.h < 0 || r.x + r.w > texture->Width() || r.y + r.h > texture->Height()) {
+        if (!InsidePicture(r, *texture)) {
             Log::Warningf("atlas {}: sprite \"{}\" lies outside the picture", atlas->path_, sprite->name);
             continue;
         }

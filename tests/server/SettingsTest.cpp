@@ -26,7 +26,11 @@ TEST(ServerSettings, ReadsTheKeysItKnows) {
 TEST(ServerSettings, RefusesValuesItCannotUse) {
     for (const char* text : {R"([])", R"({"heart_interval": 0})", R"({"heart_interval": 3600})",
                              R"({"heart_interval": "300"})", R"({"revive_price": {"x": 1}})",
-                             R"({"revive_price": {"4": -1}})", R"({"latest_version": []})"}) {
+                             R"({"revive_price": {"4": -1}})", R"({"latest_version": []})",
+                             // numbers past the field's range, or not whole
+                             R"({"heart_interval": 1e300})", R"({"default_revive_price": 4294967346})",
+                             R"({"default_revive_price": 18446744073709551615})", R"({"revive_price": {"4": 1e19}})",
+                             R"({"heart_interval": 300.5})"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(ParseSettings(nlohmann::json::parse(text)), std::runtime_error);
     }

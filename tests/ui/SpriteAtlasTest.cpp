@@ -49,6 +49,8 @@ public:
             {"name": "panel", "x": 4, "y": 0, "w": 4, "h": 4, "border": [1, 2, 1, 0]},
             {"name": "red", "x": 4, "y": 0, "w": 4, "h": 4},
             {"name": "outside", "x": 6, "y": 0, "w": 4, "h": 4},
+            {"name": "wraps", "x": 2147483647, "y": 0, "w": 2147483647, "h": 1},
+            {"name": "beyond_int", "x": 1e300, "y": 0, "w": 1, "h": 1},
             {"x": 0, "y": 0, "w": 1, "h": 1}
         ])");
         Write(root / "Common/Sprite/loose.png", Page()->EncodePng());
@@ -61,7 +63,8 @@ TEST_F(SpriteAtlasTest, KeepsNamedSpritesInListOrderAndFindsTheFirstOfAName) {
     ASSERT_TRUE(atlas);
     std::vector<std::string> names;
     for (const auto& s : atlas->Sprites()) names.push_back(s->name);
-    // The sprite outside the page and the one without a name are left out.
+    // The sprites outside the page (their ends past int included) and the
+    // one without a name are left out.
     EXPECT_THAT(names, ElementsAre("red", "panel", "red"));
     EXPECT_TRUE(hw.Log().Contains("outside"));
     const auto red = atlas->Find("red");
