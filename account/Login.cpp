@@ -475,8 +475,10 @@ engine::Routine Login::GetWXUserInfo(std::string access_token, std::string openi
         WXLoginFailed();
         co_return;
     }
+    // A user-info reply always names the user; anything else (an error
+    // record, another server's refusal) is no user info.
     const auto info = UserInfoRes::Read(body);
-    const bool done = info && engine::Guard("WeChat user info", [&] { callback(*info); });
+    const bool done = info && !info->openid.empty() && engine::Guard("WeChat user info", [&] { callback(*info); });
     if (!done) {
         Debug::Log("webRequest.downloadHandler.text is err");
         WXLoginFailed();

@@ -74,7 +74,13 @@ void hall_levelMenu::startGame() {
 
 void hall_levelMenu::OnStartReply(const std::string& reply, const LevelDataMgr::LevelData& level) {
     const auto started = NetMgr::CallBack::Read<Hall_Net::Get_Start_Game>(reply);
-    if (!started || !NetMgr::CallBack::IsNoError(*started)) {
+    if (!started) {
+        // Not asked again by itself: the server may have started the level already.
+        AnimationMgr::ToastTip(nullptr, "网络异常,请稍后重试!~");
+        isLoad = false;
+        return;
+    }
+    if (!NetMgr::CallBack::IsNoError(*started)) {
         isLoad = false;
         return;
     }

@@ -64,15 +64,6 @@ protected:
 
 TEST_P(LevelStartUnderFault, EndsWithAWayOnAndChargesOnlyAStartThatHappened) {
     const StartFault& fault = GetParam();
-    // Mended on their own branch; each names what the client does instead.
-    if (fault.fault == Fault::DeepJson) {
-        GTEST_SKIP() << "a reply nested 100,000 levels deep overflows the stack in the lobby's reply checker "
-                        "(outside JSON has no nesting cap yet)";
-    }
-    if (fault.fault == Fault::NotJson) {
-        GTEST_SKIP() << "an unreadable start reply is dropped without a word: the dialog stays, no alert "
-                        "(the reply checker's retry alert does not cover unreadable replies yet)";
-    }
     StoreLogin("fault-run-level");
     const int health = Totals().value("health", -1);
     StartProxy({{"/app/game/start", fault.fault, 1}});

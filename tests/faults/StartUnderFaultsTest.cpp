@@ -34,23 +34,6 @@ void PrintTo(const Endpoint& endpoint, std::ostream* out) { *out << endpoint.pat
 
 using Case = std::tuple<Endpoint, std::pair<std::string_view, Fault>>;
 
-// Faults the client does not survive yet, mended on their own branch;
-// each names what the client does instead.
-const char* KnownFailure(const std::string& endpoint, Fault fault) {
-    const bool lobbyReply = endpoint == "/app/user/index" || endpoint == "/app/game/get_ranking_levels";
-    if (lobbyReply && fault == Fault::DeepJson) {
-        return "a reply nested 100,000 levels deep overflows the stack in the lobby's reply checker "
-               "(outside JSON has no nesting cap yet)";
-    }
-    const bool unreadableOrRefused =
-        fault == Fault::NotJson || fault == Fault::TruncatedJson || fault == Fault::Refused;
-    if (endpoint == "/app/user/index" && unreadableOrRefused) {
-        return "an unreadable or refused user reply leaves the hall on its cover with no way on "
-               "(no retry alert for it yet)";
-    }
-    return nullptr;
-}
-
 class StartUnderFault : public FaultRunFixture, public ::testing::WithParamInterface<Case> {
 protected:
     // Takes the way on the screen offers (an alert's button asks again)
@@ -73,7 +56,6 @@ protected:
 
 TEST_P(StartUnderFault, EndsWithAWayOnAndLosesNothing) {
     const auto& [endpoint, fault] = GetParam();
-    if (const char* known = KnownFailure(endpoint.path, fault.second)) GTEST_SKIP() << known;
     StoreLogin("fault-run");
     const nlohmann::json before = Totals();
     StartProxy({{endpoint.path, fault.second, 1}});

@@ -34,29 +34,6 @@ constexpr const char* kToast = "*/Login/toastMenu/toastTip/Text";
 constexpr const char* kWeChatButton = "*/loginPage/BG/showLayout/Button_wechat";
 constexpr const char* kRealNameButton = "*/identifyMenu/BG/实名验证按钮";
 
-bool Transport(Fault fault) {
-    return fault == Fault::ServerError || fault == Fault::Hang || fault == Fault::Close || fault == Fault::Die;
-}
-
-// Faults the client does not survive yet, mended on their own branch;
-// each names what the client does instead.
-const char* KnownFailure(const Endpoint& endpoint, Fault fault) {
-    if (fault == Fault::Drip) return nullptr;
-    if (endpoint.weChat) {
-        // A WeChat reply that still carries a token or user info is used.
-        return "a failed WeChat token or user-info request is only logged: no message, the tap does nothing";
-    }
-    if (Transport(fault)) return "a transport failure of the login request toasts the transfer's raw error text";
-    if (fault == Fault::NotJson || fault == Fault::TruncatedJson) {
-        return "an unreadable login reply toasts a text that points at a confirm button that is not there";
-    }
-    if (fault == Fault::DeepJson) {
-        return "a login reply nested 100,000 levels deep is read as a refusal and toasts an empty text "
-               "(outside JSON has no nesting cap yet)";
-    }
-    return nullptr;
-}
-
 // The app speaks to the player in its own (Chinese) texts: a transfer's
 // error (English) or an empty text is no message, and a toast has no
 // button to point at.
@@ -100,7 +77,6 @@ protected:
 
 TEST_P(WeChatLoginUnderFault, TellsThePlayerAndTheNextTapLogsIn) {
     const auto& [endpoint, fault] = GetParam();
-    if (const char* known = KnownFailure(endpoint, fault.second)) GTEST_SKIP() << known;
     StartProxy({{endpoint.path, fault.second, 1}});
     hw_.World().LoadScene("Login");
     Agree();
