@@ -41,6 +41,14 @@ void eliminate_game::Start() {
     MusicMgr::PlayMusic("Eliminate/Music/BGM/match3_game_BGM");
     engine::Node* top = engine::Find("TopCanvas");
     topCanvas_ = top ? top : &GetNode();
+    engine::Node& set = NeedTemplate(GetWorld(), eliminate_setMenu::kTemplate, topCanvas_.TryGet());
+    setMenu_ = &set.AddComponent<eliminate_setMenu>();
+    engine::Ref<eliminate_game> ref(this);
+    // The board runs again at once, while the menu still animates out.
+    setMenu_->setButtonEvent([ref] {
+        eliminate_game* game = ref.TryGet();
+        if (eliminate_menu* board = game ? game->board_.TryGet() : nullptr) board->isPause = false;
+    });
     engine::Node& end = NeedTemplate(GetWorld(), eliminate_endMenu::kTemplate, topCanvas_.TryGet());
     endMenu_ = &end.AddComponent<eliminate_endMenu>();
 
@@ -56,8 +64,19 @@ void eliminate_game::Start() {
         };
         board->isPause = false;
         board_ = board;
+        bindPause();
     }
     setPropList();
+}
+
+void eliminate_game::bindPause() {
+    engine::ui::OnClick(engine::ui::NeedChild(board_->GetNode(), "topFrame/pauseBtn"), *this, [this] {
+        eliminate_menu* board = board_.TryGet();
+        eliminate_setMenu* set = setMenu_.TryGet();
+        if (!board || !set || board->isWinTime > 0.0f || board->isPause) return;
+        set->openSetMenu();
+        board->isPause = true;
+    });
 }
 
 void eliminate_game::gameEnd(bool isWin) {

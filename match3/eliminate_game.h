@@ -5,6 +5,7 @@
 
 #include "match3/eliminate_endMenu.h"
 #include "match3/eliminate_menu.h"
+#include "match3/eliminate_setMenu.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -32,8 +33,10 @@ public:
 
 private:
     void setPropList();
+    void bindPause();
 
     engine::Ref<engine::Node> topCanvas_;
     engine::Ref<eliminate_menu> board_;
     engine::Ref<eliminate_endMenu> endMenu_;
+    engine::Ref<eliminate_setMenu> setMenu_;
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/Hall_DataMgr.h"
 #include "foundation/LevelDataMgr.h"
+#include "foundation/MusicMgr.h"
 #include "foundation/Net.h"
 #include "match3/Eliminate_GameData.h"
 #include "match3/Eliminate_MenuMgr.h"
@@ -190,6 +191,64 @@ TEST_F(EndMenuFixture, ALossPostsNothingUntilGivenUpAndARevivePlaysOn) {
     }
     hw_.Seconds(3.0f);
     EXPECT_EQ(hw_.World().ActiveScene(), "Hall");
+}
+
+}  // namespace
+
+namespace {
+
+class SetMenuFixture : public EndMenuFixture {
+protected:
+    void Pause() {
+        ASSERT_TRUE(ui_.Tap("Canvas/eliminateMenu/topFrame/pauseBtn"));
+        hw_.Seconds(1.0f);
+    }
+};
+
+TEST_F(SetMenuFixture, PausesUntilClosedAndThePauseButtonIsDeadMeanwhile) {
+    Pause();
+    EXPECT_TRUE(Board().isPause);
+    EXPECT_TRUE(Shown("TopCanvas/setMenu/BG"));
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/BG/Button_Close"));
+    EXPECT_FALSE(Board().isPause);  // at once, before the menu has gone
+    hw_.Seconds(1.0f);
+    EXPECT_FALSE(Shown("TopCanvas/setMenu"));
+}
+
+TEST_F(SetMenuFixture, TheSoundSwitchTurnsTheEffectsOffAndOn) {
+    Pause();
+    ASSERT_TRUE(MusicMgr::GetSoundVolume());
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/BG/Switches/Sound_Switch_On/Switch_On"));
+    EXPECT_FALSE(MusicMgr::GetSoundVolume());
+    EXPECT_TRUE(Shown("TopCanvas/setMenu/BG/Switches/Sound_Switch_On/Switch_Off"));
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/BG/Switches/Sound_Switch_On/Switch_Off"));
+    EXPECT_TRUE(MusicMgr::GetSoundVolume());
+}
+
+TEST_F(SetMenuFixture, RestartSendsOneStartPerTapUntilItsReplyAndAFailureUnlocks) {
+    Pause();
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/BG/Button_Reset"));
+    hw_.Seconds(1.0f);
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/restartMenu/BG/restartBtn"));
+    ui_.Tap("TopCanvas/setMenu/restartMenu/BG/restartBtn");
+    EXPECT_EQ(Sent("/app/game/start"), 1);
+    Answer("/app/game/start", "not json");
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/restartMenu/BG/restartBtn"));
+    EXPECT_EQ(Sent("/app/game/start"), 2);
+    Answer("/app/game/start", R"({"code":1,"msg":"","data":{}})");
+    hw_.Seconds(3.0f);
+    EXPECT_EQ(hw_.World().ActiveScene(), "Eliminate");
+    EXPECT_EQ(Sent("/app/game/get_items"), 2);  // the scene was built anew
+}
+
+TEST_F(SetMenuFixture, LeavingForTheHallReportsNothing) {
+    Pause();
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/BG/Button_Exit"));
+    hw_.Seconds(1.0f);
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/backtohomeMenu/BG/Button_confirm"));
+    hw_.Seconds(3.0f);
+    EXPECT_EQ(hw_.World().ActiveScene(), "Hall");
+    EXPECT_EQ(Sent("/app/game/end"), 0);
 }
 
 }  // namespace
