@@ -6,6 +6,7 @@
 #include "hall/GamePlaceholder.h"
 #include "hall/HallComponents.h"
 #include "match3/Match3Components.h"
+#include "match3/eliminate_game.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/World.h"
 #include "tiles/linkup/LinkupScene.h"
@@ -19,7 +20,7 @@ void RegisterScenes(engine::World& world) {
     // The lobby, and a stand-in for each game until the game itself exists.
     RegisterHallComponents();
     engine::RegisterSceneResource(world, "Hall", "Scenes/Hall");
-    GamePlaceholder::Register(world, "Eliminate");
+    eliminate_game::Register(world);  // "Eliminate"
     GamePlaceholder::Register(world, "DZK_Game");
     Linkup::RegisterScene(world);  // "SpeedLinkup"
     GamePlaceholder::Register(world, "Sheep");
