@@ -27,6 +27,23 @@ std::string Eliminate_MenuMgr::getTargetStr() const {
     return Eliminate_Save::TargetText(targets);
 }
 
+void Eliminate_MenuMgr::setScore(const std::vector<int>& thresholds) {
+    const bool usable = thresholds.size() == 3 && thresholds[0] > 0 && thresholds[0] < thresholds[1] &&
+                        thresholds[1] < thresholds[2];
+    scoreList = usable ? thresholds : std::vector<int>{1000, 2000, 3000};
+}
+
+int Eliminate_MenuMgr::getScoreStar() const {
+    if (score > scoreList[2]) return 3;
+    if (score > scoreList[1]) return 2;
+    return score > scoreList[0] ? 1 : 0;
+}
+
+int Eliminate_MenuMgr::starMarkerX(int i) const {
+    if (i >= 2) return 180;
+    return scoreList[i] * 360 / scoreList[2] - 180;
+}
+
 void Eliminate_MenuMgr::initSaveData(int steps, int savedScore) {
     numberOfSteps = steps;
     score = savedScore;

@@ -38,7 +38,12 @@ public:
 
     void initMenuData(eliminate_menu& menu);
     void initMenuData(eliminate_menu& menu, int steps);
-    void setScore(const std::vector<int>& thresholds) { scoreList = thresholds; }
+    // Thresholds that are not three ascending positive scores read as 1000/2000/3000.
+    void setScore(const std::vector<int>& thresholds);
+    // 0 to 3: each threshold counts once the score is above it.
+    int getScoreStar() const;
+    // The star marker's x on the 360-wide bar (-180..180) for threshold i.
+    int starMarkerX(int i) const;
     // Targets in the level file's form ("id-count~id-count"); text that does not read leaves none.
     void setTarget(const std::string& targets);
     std::string getTargetStr() const;

@@ -1,0 +1,254 @@
+// The level scene as the player meets it: the board for the chosen level,
+// the star rating, the end menu's win report, the fail panel, the revive
+// and the way back to the hall.
+
+#include "foundation/Hall_DataMgr.h"
+#include "foundation/LevelDataMgr.h"
+#include "foundation/MusicMgr.h"
+#include "foundation/Net.h"
+#include "match3/Eliminate_GameData.h"
+#include "match3/Eliminate_MenuMgr.h"
+#include "match3/Eliminate_SaveMgr.h"
+#include "match3/eliminate_game.h"
+#include "platform/core/World.h"
+#include "platform/services/FakeHttpTransport.h"
+#include "platform/services/Prefs.h"
+#include "platform/services/Settings.h"
+#include "tests/support/HeadlessWorld.h"
+#include "tests/support/UiDriver.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr const char* kTotals = R"({"code":1,"msg":"","data":{"health":30,"coin":1060,"diamond":5}})";
+
+struct StarCase {
+    std::vector<int> thresholds;
+    int score;
+    int stars;
+};
+
+TEST(StarRating, ScoresAboveEachThresholdAndBadThresholdsFallBack) {
+    const StarCase cases[] = {
+        {{1000, 2000, 3000}, 1000, 0}, {{1000, 2000, 3000}, 1001, 1}, {{1000, 2000, 3000}, 2000, 1},
+        {{1000, 2000, 3000}, 2001, 2}, {{1000, 2000, 3000}, 3001, 3}, {{}, 1500, 1},
+        {{3000, 2000, 1000}, 2500, 2}, {{0, 0, 0}, 10, 0},           {{500, 900}, 2100, 2},
+    };
+    for (const StarCase& c : cases) {
+        Eliminate_MenuMgr menu;
+        menu.setScore(c.thresholds);
+        menu.score = c.score;
+        EXPECT_EQ(menu.getScoreStar(), c.stars) << "score " << c.score;
+    }
+}
+
+TEST(StarRating, MarkersSitWhereTheirThresholdsFallOnTheBar) {
+    Eliminate_MenuMgr menu;
+    menu.setScore({1000, 2000, 3000});
+    EXPECT_EQ(menu.starMarkerX(0), -60);
+    EXPECT_EQ(menu.starMarkerX(1), 60);
+    EXPECT_EQ(menu.starMarkerX(2), 180);
+    menu.setScore({700, 1500, 2600});  // 700*360/2600 = 96 (truncated)
+    EXPECT_EQ(menu.starMarkerX(0), -84);
+}
+
+class EndMenuFixture : public ::testing::Test {
+protected:
+    EndMenuFixture() {
+        engine::Settings::Set("/server/release_url", "https://game.example.com");
+        auto fake = std::make_unique<engine::FakeHttpTransport>();
+        fake_ = fake.get();
+        Quon::Kesh::Net::UseTransport(std::move(fake));
+        engine::World& world = hw_.World();
+        eliminate_game::Register(world);
+        world.RegisterScene("Hall", [](engine::World& w) { w.CreateRoot("HallCanvas"); });
+        Hall_DataMgr::UserID = "u7";
+        LevelDataMgr::StartLoadLevel();
+        LevelDataMgr::SetCurLevel(1);
+        engine::Prefs::SetInt(Eliminate_SaveMgr::FlagKey(), 0);
+        world.LoadScene("Eliminate");
+        hw_.Frames(3);
+    }
+
+    eliminate_menu& Board() {
+        eliminate_menu* board = hw_.World().FindComponent<eliminate_game>()->board();
+        if (!board) throw std::runtime_error("no board");
+        return *board;
+    }
+    // The board's own end of the level, as its tick reports it.
+    void EndLevel(bool won) {
+        Board().gameEnd(won);
+        hw_.Seconds(1.0f);
+    }
+    int Sent(const std::string& path) const {
+        int n = 0;
+        for (const auto& r : fake_->Requests()) n += r.url.find(path) != std::string::npos;
+        return n;
+    }
+    std::string LastBody(const std::string& path) const {
+        std::string body;
+        for (const auto& r : fake_->Requests()) {
+            if (r.url.find(path) != std::string::npos) body = r.body;
+        }
+        return body;
+    }
+    void Answer(const std::string& path, const std::string& body) {
+        auto index = fake_->FindPending(path);
+        ASSERT_TRUE(index) << path;
+        fake_->Answer(*index, 200, body);
+        hw_.Frames(2);
+    }
+    bool Shown(const std::string& path) {
+        engine::Node* node = engine::Find(path);
+        return node && node->ActiveInHierarchy();
+    }
+
+    kesh::test::HeadlessWorld hw_;
+    kesh::test::UiDriver ui_{hw_.World()};
+    engine::FakeHttpTransport* fake_ = nullptr;
+};
+
+TEST_F(EndMenuFixture, StartsTheChosenLevelOnAPlayableBoardAndAsksForTheProps) {
+    EXPECT_EQ(Eliminate_GameData::CurLevel, LevelDataMgr::GetLevelData().GameLevel);
+    EXPECT_TRUE(Board().isLoad);
+    EXPECT_FALSE(Board().isPause);
+    EXPECT_GT(Board().MenuMgr->numberOfSteps, 0);
+    EXPECT_THAT(LastBody("/app/game/get_items"), HasSubstr("game_id=4"));
+    EXPECT_FALSE(Shown("TopCanvas/endMenu"));
+}
+
+TEST_F(EndMenuFixture, AWinIsReportedOnceAndNextWaitsForTheReply) {
+    const std::string counter = "u7Eliminate_Level" + std::to_string(Eliminate_GameData::CurLevel) + "_Count";
+    engine::Prefs::SetInt(counter, 3);
+    engine::Prefs::SetInt(Eliminate_SaveMgr::FlagKey(), 1);
+    Board().MenuMgr->setScore({1000, 2000, 3000});
+    Board().MenuMgr->score = 2500;
+    EndLevel(true);
+    EndLevel(true);  // a second end while the menu is open changes nothing
+
+    ASSERT_EQ(Sent("/app/game/end"), 1);
+    const std::string body = LastBody("/app/game/end");
+    for (const char* field : {"game_id=4", "level_id=1", "status=1", "score=2500", "stars=2"}) {
+        EXPECT_THAT(body, HasSubstr(field));
+    }
+    EXPECT_EQ(engine::Prefs::GetInt(counter, -1), 0);
+    EXPECT_EQ(engine::Prefs::GetInt(Eliminate_SaveMgr::FlagKey(), -1), 0);
+    EXPECT_TRUE(Shown("TopCanvas/endMenu/winMenu"));
+
+    ASSERT_TRUE(ui_.Tap("TopCanvas/endMenu/winMenu/nextBtn"));
+    hw_.Seconds(6.0f);
+    EXPECT_EQ(hw_.World().ActiveScene(), "Eliminate");  // still waiting for the report's reply
+
+    Answer("/app/game/end", R"({"code":1,"msg":""})");
+    ASSERT_TRUE(ui_.Tap("TopCanvas/endMenu/winMenu/nextBtn"));
+    ui_.Tap("TopCanvas/endMenu/winMenu/nextBtn");
+    hw_.Frames(2);
+    EXPECT_EQ(Sent("/app/game/check_product"), 1);  // the reward popup asks for the totals once
+    Answer("/app/game/check_product", kTotals);
+    hw_.Seconds(8.0f);
+    EXPECT_EQ(hw_.World().ActiveScene(), "Hall");
+    EXPECT_EQ(LevelDataMgr::GetCurLevel(), 2);
+    EXPECT_EQ(Sent("/app/game/end"), 1);
+}
+
+TEST_F(EndMenuFixture, AWinReplyThatIsNotJsonStillFreesTheButtons) {
+    EndLevel(true);
+    Answer("/app/game/end", "<html>502</html>");
+    ASSERT_TRUE(ui_.Tap("TopCanvas/endMenu/winMenu/closeBtn"));
+    hw_.Frames(2);
+    Answer("/app/game/check_product", kTotals);
+    hw_.Seconds(8.0f);
+    EXPECT_EQ(hw_.World().ActiveScene(), "Hall");
+    EXPECT_EQ(LevelDataMgr::GetCurLevel(), 1);
+}
+
+TEST_F(EndMenuFixture, ALossPostsNothingUntilGivenUpAndARevivePlaysOn) {
+    const int steps = Board().MenuMgr->numberOfSteps;
+    EndLevel(false);
+    EXPECT_EQ(Sent("/app/game/end"), 0);
+    EXPECT_TRUE(Shown("TopCanvas/endMenu/failMenu"));
+    EXPECT_FALSE(Shown("TopCanvas/endMenu/failMenu/Button_twoButton/Button_fenxiang"));
+
+    ASSERT_TRUE(ui_.Tap("TopCanvas/endMenu/failMenu/Button_twoButton/Button_goumai"));
+    ui_.Tap("TopCanvas/endMenu/failMenu/Button_twoButton/Button_goumai");
+    EXPECT_EQ(Sent("/app/game/revive"), 1);
+    Answer("/app/game/revive", R"({"code":1,"msg":"","data":{}})");
+    hw_.Seconds(2.0f);
+    EXPECT_EQ(Board().MenuMgr->numberOfSteps, steps + 10);
+    EXPECT_FALSE(Board().isPause);
+    EXPECT_FALSE(Shown("TopCanvas/endMenu"));
+
+    EndLevel(false);
+    ASSERT_TRUE(ui_.Tap("TopCanvas/endMenu/failMenu/closeBtn"));
+    ui_.Tap("TopCanvas/endMenu/failMenu/closeBtn");
+    hw_.Frames(2);
+    ASSERT_EQ(Sent("/app/game/end"), 1);
+    for (const char* field : {"status=0", "score=0", "stars=0"}) {
+        EXPECT_THAT(LastBody("/app/game/end"), HasSubstr(field));
+    }
+    hw_.Seconds(3.0f);
+    EXPECT_EQ(hw_.World().ActiveScene(), "Hall");
+}
+
+}  // namespace
+
+namespace {
+
+class SetMenuFixture : public EndMenuFixture {
+protected:
+    void Pause() {
+        ASSERT_TRUE(ui_.Tap("Canvas/eliminateMenu/topFrame/pauseBtn"));
+        hw_.Seconds(1.0f);
+    }
+};
+
+TEST_F(SetMenuFixture, PausesUntilClosedAndThePauseButtonIsDeadMeanwhile) {
+    Pause();
+    EXPECT_TRUE(Board().isPause);
+    EXPECT_TRUE(Shown("TopCanvas/setMenu/BG"));
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/BG/Button_Close"));
+    EXPECT_FALSE(Board().isPause);  // at once, before the menu has gone
+    hw_.Seconds(1.0f);
+    EXPECT_FALSE(Shown("TopCanvas/setMenu"));
+}
+
+TEST_F(SetMenuFixture, TheSoundSwitchTurnsTheEffectsOffAndOn) {
+    Pause();
+    ASSERT_TRUE(MusicMgr::GetSoundVolume());
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/BG/Switches/Sound_Switch_On/Switch_On"));
+    EXPECT_FALSE(MusicMgr::GetSoundVolume());
+    EXPECT_TRUE(Shown("TopCanvas/setMenu/BG/Switches/Sound_Switch_On/Switch_Off"));
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/BG/Switches/Sound_Switch_On/Switch_Off"));
+    EXPECT_TRUE(MusicMgr::GetSoundVolume());
+}
+
+TEST_F(SetMenuFixture, RestartSendsOneStartPerTapUntilItsReplyAndAFailureUnlocks) {
+    Pause();
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/BG/Button_Reset"));
+    hw_.Seconds(1.0f);
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/restartMenu/BG/restartBtn"));
+    ui_.Tap("TopCanvas/setMenu/restartMenu/BG/restartBtn");
+    EXPECT_EQ(Sent("/app/game/start"), 1);
+    Answer("/app/game/start", "not json");
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/restartMenu/BG/restartBtn"));
+    EXPECT_EQ(Sent("/app/game/start"), 2);
+    Answer("/app/game/start", R"({"code":1,"msg":"","data":{}})");
+    hw_.Seconds(3.0f);
+    EXPECT_EQ(hw_.World().ActiveScene(), "Eliminate");
+    EXPECT_EQ(Sent("/app/game/get_items"), 2);  // the scene was built anew
+}
+
+TEST_F(SetMenuFixture, LeavingForTheHallReportsNothing) {
+    Pause();
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/BG/Button_Exit"));
+    hw_.Seconds(1.0f);
+    ASSERT_TRUE(ui_.Tap("TopCanvas/setMenu/backtohomeMenu/BG/Button_confirm"));
+    hw_.Seconds(3.0f);
+    EXPECT_EQ(hw_.World().ActiveScene(), "Hall");
+    EXPECT_EQ(Sent("/app/game/end"), 0);
+}
+
+}  // namespace
