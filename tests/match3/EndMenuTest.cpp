@@ -11,7 +11,7 @@
 #include "match3/Eliminate_SaveMgr.h"
 #include "match3/eliminate_game.h"
 #include "platform/core/World.h"
-#include "platform/services/FakeHttpTransport.h"
+#include "tests/support/FakeHttpTransport.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Settings.h"
 #include "tests/support/HeadlessWorld.h"
