@@ -72,7 +72,9 @@ protected:
         Form().now = [when] { return when; };
     }
     void Send(const std::string& text) {
-        if (!text.empty()) ASSERT_TRUE(ui_.Type(std::string(kForm) + "InputField", text));
+        if (!text.empty()) {
+            ASSERT_TRUE(ui_.Type(std::string(kForm) + "InputField", text));
+        }
         ASSERT_TRUE(ui_.Tap(std::string(kForm) + "Button_submit"));
         hw_.Seconds(1.2f);  // the mail is written, the toast shows
     }

@@ -101,26 +101,10 @@ int HallFixture::Sent(const std::string& path) const { return server_.Sent(path)
 
 std::string HallFixture::LastBody(const std::string& path) const { return server_.LastBody(path); }
 
-std::string HallFixture::TextAt(const std::string& path) {
-    engine::Node* node = hw_.World().FindPath(path);
-    if (!node) {
-        ADD_FAILURE() << "no active node " << path;
-        return "";
-    }
-    auto* text = node->GetComponent<engine::ui::Text>();
-    return text ? text->GetText() : "";
-}
+std::string HallFixture::TextAt(const std::string& path) { return hw_.TextAt(path); }
 
 bool HallFixture::Shown(const std::string& path) { return hw_.World().FindPath(path) != nullptr; }
 
-std::vector<std::string> HallFixture::Toasts() {
-    std::vector<std::string> out;
-    engine::Node* layer = hw_.World().FindPath("Canvas/toastMenu");
-    if (!layer) return out;
-    for (auto* text : layer->GetComponentsInChildren<engine::ui::Text>(true)) {
-        if (!text->GetText().empty()) out.push_back(text->GetText());
-    }
-    return out;
-}
+std::vector<std::string> HallFixture::Toasts() { return hw_.TextsUnder("Canvas/toastMenu"); }
 
 }  // namespace hall_test

@@ -98,27 +98,11 @@ engine::ui::Text& LinkupFixture::TextNode(const std::string& path) {
     return *text;
 }
 
-std::string LinkupFixture::TextAt(const std::string& path) {
-    engine::Node* node = hw_.World().FindPath(path);
-    if (!node) {
-        ADD_FAILURE() << "no active node " << path;
-        return "";
-    }
-    auto* text = node->GetComponent<engine::ui::Text>();
-    return text ? text->GetText() : "";
-}
+std::string LinkupFixture::TextAt(const std::string& path) { return hw_.TextAt(path); }
 
 bool LinkupFixture::Shown(const std::string& path) { return hw_.World().FindPath(path) != nullptr; }
 
-std::vector<std::string> LinkupFixture::Toasts() {
-    std::vector<std::string> out;
-    engine::Node* layer = hw_.World().FindPath("Canvas/toastMenu");
-    if (!layer) return out;
-    for (auto* text : layer->GetComponentsInChildren<engine::ui::Text>(true)) {
-        if (!text->GetText().empty()) out.push_back(text->GetText());
-    }
-    return out;
-}
+std::vector<std::string> LinkupFixture::Toasts() { return hw_.TextsUnder("Canvas/toastMenu"); }
 
 int LinkupFixture::TileCount() {
     auto* map = hw_.World().FindComponent<MapManager>();

@@ -104,7 +104,9 @@ TEST_F(LevelFileTest, EveryTableLevelOpensAsItsBoard) {
     EXPECT_EQ(board->MenuMgr->getTargetStr(), level.eliminateType);
     EXPECT_EQ(board->MenuMgr->scoreList, level.scoreList);
     for (int i = 0; i < 64; ++i) {
-        if (level.typeList[i]) EXPECT_EQ(Code(i / 8, i % 8), level.typeList[i]) << i;
+        if (level.typeList[i]) {
+            EXPECT_EQ(Code(i / 8, i % 8), level.typeList[i]) << i;
+        }
     }
     EXPECT_EQ(board->TerrainMgr->terrainBlockList.size(), 8u);  // the exit row
 }
@@ -247,8 +249,12 @@ TEST_F(LevelFileTest, TutorialHolesCoverTheCellsTheirStepsName) {
         for (auto [row, col] : step.cells) {
             const int i = row * 8 + col;
             EXPECT_GT(level.mapList[i], 0);
-            if (step.kind == 't') EXPECT_EQ(level.terrainList[i], step.id);
-            if (step.kind == 'b') EXPECT_EQ(level.typeList[i], step.id);
+            if (step.kind == 't') {
+                EXPECT_EQ(level.terrainList[i], step.id);
+            }
+            if (step.kind == 'b') {
+                EXPECT_EQ(level.typeList[i], step.id);
+            }
         }
         if (step.kind == 's') {
             const int a = step.cells[0].first * 8 + step.cells[0].second;

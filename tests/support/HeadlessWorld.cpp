@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/services/Files.h"
 #include "platform/services/Prefs.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,26 @@ engine::Node& HeadlessWorld::Get(std::string_view path) const {
     engine::Node* node = Find(path);
     if (!node) throw std::runtime_error("no active node at " + std::string(path));
     return *node;
+}
+
+std::string HeadlessWorld::TextAt(std::string_view path) const {
+    engine::Node* node = Find(path);
+    if (!node) {
+        ADD_FAILURE() << "no active node " << path;
+        return "";
+    }
+    auto* text = node->GetComponent<engine::ui::Text>();
+    return text ? text->GetText() : "";
+}
+
+std::vector<std::string> HeadlessWorld::TextsUnder(std::string_view path) const {
+    std::vector<std::string> out;
+    engine::Node* node = Find(path);
+    if (!node) return out;
+    for (auto* text : node->GetComponentsInChildren<engine::ui::Text>(true)) {
+        if (!text->GetText().empty()) out.push_back(text->GetText());
+    }
+    return out;
 }
 
 }  // namespace kesh::test

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kesh::test {
 
@@ -32,6 +33,10 @@ public:
     // A node path from a root ("Canvas/hallMenu/BG") or "*/suffix".
     engine::Node* Find(std::string_view path) const { return world_.FindPath(path); }
     engine::Node& Get(std::string_view path) const;
+    // The text of the node at `path`; a missing node fails the test and reads "".
+    std::string TextAt(std::string_view path) const;
+    // Every non-empty text under the node at `path` (a toast layer, a list).
+    std::vector<std::string> TextsUnder(std::string_view path) const;
 
     // Repository folders, for tests that read authored content.
     static std::filesystem::path SourceDir();

@@ -106,14 +106,6 @@ std::string SheepFixture::LastBody(const std::string& path) const { return serve
 
 bool SheepFixture::Shown(const std::string& path) { return hw_.World().FindPath(path) != nullptr; }
 
-std::vector<std::string> SheepFixture::Toasts() {
-    std::vector<std::string> out;
-    engine::Node* layer = hw_.World().FindPath("Canvas/toastMenu");
-    if (!layer) return out;
-    for (auto* text : layer->GetComponentsInChildren<engine::ui::Text>(true)) {
-        if (!text->GetText().empty()) out.push_back(text->GetText());
-    }
-    return out;
-}
+std::vector<std::string> SheepFixture::Toasts() { return hw_.TextsUnder("Canvas/toastMenu"); }
 
 }  // namespace sheep_test

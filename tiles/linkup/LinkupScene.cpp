@@ -1,6 +1,5 @@
 #include "tiles/linkup/LinkupScene.h"
 
-#include "foundation/MusicMgr.h"
 #include "foundation/ResMgr.h"
 #include "platform/core/World.h"
 #include "platform/services/AudioSource.h"
@@ -52,14 +51,6 @@ Scripts::ShellGame LinkupGame(engine::Node& canvas) {
     return game;
 }
 
-void PlayMusic(engine::Node& canvas) {
-    auto* music = canvas.GetComponent<engine::AudioSource>();
-    if (!music) return;
-    music->SetClip(kMusicClip);
-    music->SetLoop(true);
-    if (MusicMgr::GetMusicVolume()) music->Play();
-}
-
 }  // namespace
 
 void BuildScene(engine::World& world) {
@@ -78,7 +69,7 @@ void BuildScene(engine::World& world) {
     canvas.AddComponent<PropManager>();
     engine::ui::NeedChild(canvas, "Maps").AddComponent<MapEditorRoot>();
     ui.SetGame(LinkupGame(canvas));
-    PlayMusic(canvas);
+    Scripts::PlayShellMusic(canvas, kMusicClip);
 }
 
 void RegisterScene(engine::World& world) { world.RegisterScene(kSceneName, [](engine::World& w) { BuildScene(w); }); }

@@ -1,6 +1,5 @@
 #include "tiles/sheep/SheepScene.h"
 
-#include "foundation/MusicMgr.h"
 #include "foundation/ResMgr.h"
 #include "platform/core/World.h"
 #include "platform/services/AudioSource.h"
@@ -40,14 +39,6 @@ Scripts::ShellGame SheepGame(engine::Node& canvas) {
     return game;
 }
 
-void PlayMusic(engine::Node& canvas) {
-    auto* music = canvas.GetComponent<engine::AudioSource>();
-    if (!music) return;
-    music->SetClip(kMusicClip);
-    music->SetLoop(true);
-    if (MusicMgr::GetMusicVolume()) music->Play();
-}
-
 }  // namespace
 
 void BuildScene(engine::World& world) {
@@ -65,7 +56,7 @@ void BuildScene(engine::World& world) {
     canvas.AddComponent<ScoreBarManager>();
     canvas.AddComponent<JudgeCollection>();
     ui.SetGame(SheepGame(canvas));
-    PlayMusic(canvas);
+    Scripts::PlayShellMusic(canvas, kMusicClip);
 }
 
 void RegisterScene(engine::World& world) { world.RegisterScene(kSceneName, [](engine::World& w) { BuildScene(w); }); }

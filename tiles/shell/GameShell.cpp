@@ -1,7 +1,9 @@
 #include "tiles/shell/GameShell.h"
 
+#include "foundation/MusicMgr.h"
 #include "foundation/ResMgr.h"
 #include "platform/core/World.h"
+#include "platform/services/AudioSource.h"
 #include "platform/ui/TemplateWiring.h"
 #include "tiles/shell/SettlementPanelBase.h"
 #include "tiles/shell/StarScoreAnimEvents.h"
@@ -19,6 +21,14 @@ void AddGameShell(engine::World& world, engine::Node& canvas) {
     world.Destroy(shell);
     engine::ui::NeedChild(canvas, "SettlementPanel").AddComponent<SettlementPanelBase>();
     engine::ui::NeedChild(canvas, "SuccessOverPanel/endMenu/stars").AddComponent<StarScoreAnimEvents>();
+}
+
+void PlayShellMusic(engine::Node& canvas, const char* clip) {
+    auto* music = canvas.GetComponent<engine::AudioSource>();
+    if (!music) return;
+    music->SetClip(clip);
+    music->SetLoop(true);
+    if (MusicMgr::GetMusicVolume()) music->Play();
 }
 
 }  // namespace Scripts

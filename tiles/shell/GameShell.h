@@ -12,5 +12,7 @@ namespace Scripts {
 inline constexpr const char* kShellTemplate = "Pub_Game/gameShell";
 
 void AddGameShell(engine::World& world, engine::Node& canvas);
+// Loops `clip` on the canvas's audio source when the music switch is on.
+void PlayShellMusic(engine::Node& canvas, const char* clip);
 
 }  // namespace Scripts
