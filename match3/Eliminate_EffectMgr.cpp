@@ -18,7 +18,11 @@ void Eliminate_EffectMgr::flyTarget(engine::Vec3, const engine::Ref<eliminate_bl
     Eliminate_Timing::After(to->GetNode(), kFlyTime, std::move(landed));
 }
 
-void Eliminate_EffectMgr::flyTargetSprite(engine::Vec3, engine::Vec3) { play("flyTargetSprite"); }
+void Eliminate_EffectMgr::flyTargetSprite(engine::Vec3, engine::Vec3, const std::shared_ptr<const engine::Sprite>&,
+                                          std::function<void()> call, bool) {
+    play("flyTargetSprite");
+    if (call && MainData) Eliminate_Timing::After(MainData->GetNode(), kFlyTime, std::move(call));
+}
 
 int Eliminate_EffectMgr::Count(const std::string& name) const {
     auto it = played.find(name);

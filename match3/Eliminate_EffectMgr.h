@@ -9,11 +9,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace engine {
 class Node;
-}
+struct Sprite;
+}  // namespace engine
 class eliminate_menu;
 class eliminate_block;
 
@@ -29,7 +31,9 @@ public:
     void playEliminateEffect(engine::Vec3 pos, int type);
     void play(const std::string& name);
     void flyTarget(engine::Vec3 from, const engine::Ref<eliminate_block>& to, std::function<void()> landed);
-    void flyTargetSprite(engine::Vec3 from, engine::Vec3 to);
+    // A picture flies from start to target (world positions); call runs on landing.
+    void flyTargetSprite(engine::Vec3 start, engine::Vec3 target, const std::shared_ptr<const engine::Sprite>& sprite,
+                         std::function<void()> call, bool isHave);
     int Count(const std::string& name) const;
 
     // The hammer and 3x3 effects play for their length; a prop waits for its own.

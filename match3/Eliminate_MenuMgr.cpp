@@ -89,7 +89,7 @@ void Eliminate_MenuMgr::lossTarget(int target, engine::Vec3 pos, const std::shar
         if (t.num < 1) return;
         --t.num;
         // The target's flight to its icon; its landing arms the end check.
-        if (MainData) MainData->EffectMgr->flyTargetSprite(pos, MainData->GetNode().Position());
+        if (MainData) MainData->EffectMgr->flyTargetSprite(pos, MainData->GetNode().Position(), nullptr, nullptr, false);
         isJudgeEnd = true;
         return;
     }

@@ -359,7 +359,7 @@ void eliminate_block::blockClearCall() {
 void eliminate_block::blockFly() {
     const engine::Vec3 from = WorldPos();
     blockClearCall();
-    MainData->EffectMgr->flyTargetSprite(from, MainData->GetNode().Position());
+    MainData->EffectMgr->flyTargetSprite(from, MainData->GetNode().Position(), nullptr, nullptr, false);
 }
 
 void eliminate_block::fusionBlock(int type, const engine::Ref<eliminate_block>& target) {
