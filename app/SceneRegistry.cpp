@@ -4,9 +4,9 @@
 #include "account/demos/DemoScenes.h"
 #include "brick/BrickComponents.h"
 #include "foundation/PopupDemo.h"
-#include "hall/GamePlaceholder.h"
 #include "hall/HallComponents.h"
 #include "match3/Match3Components.h"
+#include "match3/eliminate_game.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/World.h"
 #include "tiles/linkup/LinkupScene.h"
@@ -18,10 +18,10 @@ void RegisterScenes(engine::World& world) {
     // The first scene: login page, SDK bridges and the real-name check.
     Quon::Kesh::RegisterAccountComponents();
     engine::RegisterSceneResource(world, "Login", "Scenes/Login");
-    // The lobby, and a stand-in for each game until the game itself exists.
+    // The lobby and the games it opens.
     RegisterHallComponents();
     engine::RegisterSceneResource(world, "Hall", "Scenes/Hall");
-    GamePlaceholder::Register(world, "Eliminate");
+    eliminate_game::Register(world);  // "Eliminate"
     Quon::DZK::RegisterBrickComponents();
     Quon::DZK::RegisterBrickScene(world);
     Linkup::RegisterScene(world);  // "SpeedLinkup"

@@ -39,7 +39,7 @@ const Grammar kGrammar[] = {
     {"wait-scene", 1, 2, false},  {"wait-node", 1, 2, false},    {"wait-gone", 1, 2, false},
     {"wait-text", 2, 3, false},   {"expect-text", 2, 2, true},   {"expect-scene", 1, 1, false},
     {"dump", 0, 1, false},        {"screenshot", 1, 1, false},   {"quit", 0, 0, false},
-    {"pause", 0, 0, false},       {"resume", 0, 0, false},
+    {"pause", 0, 0, false},       {"resume", 0, 0, false},       {"match3-bot", 2, 3, false},
 };
 
 const Grammar* Find(const std::string& verb) {
@@ -303,6 +303,16 @@ bool ScriptRunner::Begin(engine::World& world, ScriptDriver& driver, const Scrip
         if (!driver.Screenshot(c.args[0], err)) return Fail(c, err);
     } else if (c.verb == "quit") {
         quit_ = true;
+    } else if (c.verb == "match3-bot") {
+        if (c.args[0] != "win" && c.args[0] != "lose") return Fail(c, "plays to \"win\" or to \"lose\"");
+        const double t = timeout(2);
+        if (t < 0) return Fail(c, "bad timeout " + c.args[2]);
+        botGoal_ = c.args[0] == "win" ? Match3Bot::Goal::Win : Match3Bot::Goal::Lose;
+        gesture_.clear();
+        gestureStep_ = 0;
+        wait_ = Wait::Bot;
+        waitFor_ = c.args[1];
+        until_ = now + t;
     } else if (c.verb == "pause") {
         // As a phone sends the app to the background.
         world.SetFocus(false);
@@ -352,8 +362,30 @@ bool ScriptRunner::Waiting(engine::World& world, ScriptDriver& driver) {
             wait_ = Wait::Frames;
             framesLeft_ = 0;
             return true;
+        case Wait::Bot: return Playing(world, now);
     }
     return false;
+}
+
+// One frame of the bot: the next frame of a gesture under way, else the end
+// check, else a new move once the board is ready for one.
+bool ScriptRunner::Playing(engine::World& world, double now) {
+    if (gestureStep_ < gesture_.size()) {
+        for (const Match3Bot::PointerEvent& e : gesture_[gestureStep_]) world.GetInput().Pointer(e.action, e.at);
+        ++gestureStep_;
+        return true;
+    }
+    if (world.FindPath(waitFor_)) return false;
+    if (now >= until_) {
+        const std::string last = bot_.LastMove().empty() ? "no move was played" : "last move: " + bot_.LastMove();
+        Fail(*current_, "node " + waitFor_ + " did not appear in time (" + last + ")");
+        return true;
+    }
+    if (auto gesture = bot_.Next(world, botGoal_)) {
+        gesture_ = std::move(*gesture);
+        gestureStep_ = 0;
+    }
+    return true;
 }
 
 }  // namespace kesh::app

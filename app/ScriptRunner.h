@@ -5,12 +5,14 @@
 //   wait-text PATH TEXT [TIMEOUT_S] | expect-text PATH TEXT | expect-scene NAME
 //   dump [PATH] | screenshot FILE.png | quit
 //   pause | resume (the app goes to the background and comes back)
+//   match3-bot win|lose PATH [TIMEOUT_S] (plays the match-3 board until PATH shows)
 // PATH is a node path from a root ("Canvas/hallMenu/BG") or "*/suffix".
 // An argument in double quotes may hold spaces ("*/Scroll View/Text"); \"
 // and \\ stand for a quote and a backslash inside one.
 // Taps and drags go through the input queue and the event system, so a
 // covered node is not tapped.
 
+#include "app/Match3Bot.h"
 #include "platform/core/Math.h"
 
 #include <memory>
@@ -65,6 +67,7 @@ private:
     bool Fail(const ScriptCommand& c, const std::string& message);
     bool Begin(engine::World& world, ScriptDriver& driver, const ScriptCommand& c);
     bool Waiting(engine::World& world, ScriptDriver& driver);
+    bool Playing(engine::World& world, double now);
 
     std::string source_;
     std::vector<ScriptCommand> commands_;
@@ -74,7 +77,7 @@ private:
     bool quit_ = false;
 
     // The command in progress.
-    enum class Wait { None, Frames, Until, Scene, Node, Gone, Text, Drag };
+    enum class Wait { None, Frames, Until, Scene, Node, Gone, Text, Drag, Bot };
     Wait wait_ = Wait::None;
     int framesLeft_ = 0;
     double until_ = 0.0;
@@ -82,6 +85,10 @@ private:
     std::string waitText_;
     std::vector<engine::Vec2> dragPoints_;
     size_t dragStep_ = 0;
+    Match3Bot bot_;
+    Match3Bot::Goal botGoal_ = Match3Bot::Goal::Win;
+    Match3Bot::Gesture gesture_;
+    size_t gestureStep_ = 0;
     const ScriptCommand* current_ = nullptr;
 };
 
