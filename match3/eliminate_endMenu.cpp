@@ -1,5 +1,6 @@
 #include "match3/eliminate_endMenu.h"
 
+#include "account/Events.h"
 #include "account/IAPManager.h"
 #include "foundation/AnimationMgr.h"
 #include "foundation/DataMgrScenes.h"
@@ -18,6 +19,7 @@
 #include "platform/core/World.h"
 #include "platform/services/HttpForm.h"
 #include "platform/services/Prefs.h"
+#include "platform/services/Settings.h"
 #include "platform/ui/TemplateWiring.h"
 #include "platform/ui/Text.h"
 
@@ -64,6 +66,12 @@ void eliminate_endMenu::Start() {
     self.SetActive(false);
     setRes();
     getDiamonds();
+    Quon::Kesh::Events::WXSDK::WXShareCallBackEvent.On(this, &eliminate_endMenu::WXShareCallBack);
+    GetShareLink();
+}
+
+void eliminate_endMenu::OnDestroy() {
+    Quon::Kesh::Events::WXSDK::WXShareCallBackEvent.Off(this, &eliminate_endMenu::WXShareCallBack);
 }
 
 engine::Node& eliminate_endMenu::winPanel() const {
@@ -75,6 +83,8 @@ void eliminate_endMenu::bindButtons() {
     engine::ui::OnClick(engine::ui::NeedChild(self, "failMenu/Button_twoButton/Button_goumai"), *this,
                         [this] { useProp(); });
     engine::ui::OnClick(engine::ui::NeedChild(self, "failMenu/closeBtn"), *this, [this] { giveUp(); });
+    engine::ui::OnClick(engine::ui::NeedChild(self, "failMenu/Button_twoButton/Button_fenxiang"), *this,
+                        [this] { share(); });
     for (const char* panel : {"winMenu", "finalwinMenu"}) {
         engine::Node& node = engine::ui::NeedChild(self, panel);
         engine::ui::OnClick(engine::ui::NeedChild(node, "nextBtn"), *this, [this] { onNext(true); });
@@ -210,6 +220,7 @@ void eliminate_endMenu::useProp() {
 }
 
 void eliminate_endMenu::revived() {
+    isAnimation = true;  // the panel is on its way out: a share result must not revive again
     AnimationMgr::ToastTip(nullptr, kRevivedToast);
     engine::Ref<eliminate_endMenu> self(this);
     AnimationMgr::HideMenu(*failMenu_, [self] {
@@ -218,5 +229,59 @@ void eliminate_endMenu::revived() {
         if (eliminate_game* game = Game()) game->addSteps(kReviveSteps);
         menu->GetNode().SetActive(false);
         menu->isAnimation = false;
+    });
+}
+
+void eliminate_endMenu::GetShareLink() {
+    engine::Ref<eliminate_endMenu> self(this);
+    Quon::Kesh::Net::Post("/app/app/get_share_contents", engine::HttpForm{}, [self](const std::string& reply) {
+        const auto link = NetMgr::CallBack::Read<Hall_Net::Get_Share_Link>(reply);
+        eliminate_endMenu* menu = self.TryGet();
+        if (!menu || !link || !NetMgr::CallBack::IsNoError(*link)) return;
+        menu->wechatShare = {link->data.wechat};
+    });
+}
+
+void eliminate_endMenu::share() {
+    using Quon::Kesh::WeChatModule;
+    if (!WeChatModule::IsInstallWx()) {
+        AnimationMgr::ToastTip(nullptr, kNoWeChatToast);
+        return;
+    }
+    isWechatShare = true;
+    if (wechatShare.empty()) {
+        const std::string url = engine::Settings::String(
+            "/share/landing_url", Quon::Kesh::Net::Public::GetBaseUrl() + "/app/app/share");
+        WeChatModule::ShareUrlWx(url, engine::Settings::String("/share/title", kDefaultShareTitle),
+                                 engine::Settings::String("/share/summary", kDefaultShareSummary),
+                                 WeChatModule::ShareType::Friend);
+        return;
+    }
+    const Hall_Net::Wechat_Share_Link& link = wechatShare.front();
+    WeChatModule::ShareUrlWx(link.target_url, link.title, link.summary, WeChatModule::ShareType::Friend);
+}
+
+// Only the answer to a share this menu started counts, once, and only while
+// the fail panel is up: a share from another screen, or one that returns
+// after the player went on, grants nothing.
+void eliminate_endMenu::WXShareCallBack(const Quon::Kesh::WeChatModule::wxCallbackStruct& res) {
+    engine::Log::Infof("share result {} {} {}", res.FuncName, res.result, res.msg);
+    if (!isWechatShare) return;
+    isWechatShare = false;
+    const engine::Node* fail = failMenu_.TryGet();
+    if (!res.result || isAnimation || isContinue || !GetNode().ActiveSelf() || !fail || !fail->ActiveSelf()) return;
+    shareRevived();
+}
+
+void eliminate_endMenu::shareRevived() {
+    isAnimation = true;  // the panel is on its way out: nothing else may revive meanwhile
+    engine::Ref<eliminate_endMenu> self(this);
+    AnimationMgr::HideMenu(*failMenu_, [self] {
+        eliminate_endMenu* menu = self.TryGet();
+        if (!menu) return;
+        if (eliminate_game* game = Game()) game->addSteps(kReviveSteps);
+        menu->GetNode().SetActive(false);
+        menu->isAnimation = false;
+        AnimationMgr::ToastTip(nullptr, kRevivedToast);
     });
 }

@@ -4,8 +4,13 @@
 // the server when its panel opens, a loss only when the player gives up; the
 // win buttons wait for that reply, and every leaving button acts once.
 
+#include "account/WeChatModule.h"
+#include "foundation/Get_Share_Link.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -20,13 +25,23 @@ public:
     static constexpr int kReviveSteps = 10;
     static constexpr const char* kRevivedToast = "续关成功";
 
+    static constexpr const char* kNoWeChatToast = "未识别到微信应用程序，请配合微信使用";
+    // Shared before the share contents arrive (a setting may name others).
+    static constexpr const char* kDefaultShareTitle = "Plumora";
+    static constexpr const char* kDefaultShareSummary = "差一点就过关了，快来帮我一把！";
+
     void Start() override;
+    void OnDestroy() override;
     void openEnd(bool isWin, int stars, int score);
+    void WXShareCallBack(const Quon::Kesh::WeChatModule::wxCallbackStruct& res);
 
     bool isLoad = false;
     bool isAnimation = false;
     bool isContinue = false;
     int curDiamonds = 50;
+    std::vector<Hall_Net::Wechat_Share_Link> wechatShare;
+    // This menu started a share whose result is awaited.
+    bool isWechatShare = false;
 
 private:
     engine::Node& winPanel() const;
@@ -39,6 +54,9 @@ private:
     void giveUp();
     void useProp();
     void revived();
+    void GetShareLink();
+    void share();
+    void shareRevived();
 
     engine::Ref<engine::Node> failMenu_;
     engine::Ref<engine::Node> winMenu_;

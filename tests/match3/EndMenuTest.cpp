@@ -2,6 +2,8 @@
 // the star rating, the end menu's win report, the fail panel, the revive
 // and the way back to the hall.
 
+#include "account/Events.h"
+#include "account/WeChatModule.h"
 #include "foundation/Hall_DataMgr.h"
 #include "foundation/LevelDataMgr.h"
 #include "foundation/MusicMgr.h"
@@ -10,6 +12,8 @@
 #include "match3/Eliminate_MenuMgr.h"
 #include "match3/Eliminate_SaveMgr.h"
 #include "match3/eliminate_game.h"
+#include "platform/bridge/BridgeNames.h"
+#include "platform/bridge/JavaBridge.h"
 #include "platform/core/World.h"
 #include "tests/support/FakeHttpTransport.h"
 #include "platform/services/Prefs.h"
@@ -19,6 +23,7 @@
 
 #include <gmock/gmock.h>
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
@@ -191,6 +196,89 @@ TEST_F(EndMenuFixture, ALossPostsNothingUntilGivenUpAndARevivePlaysOn) {
     }
     hw_.Seconds(3.0f);
     EXPECT_EQ(hw_.World().ActiveScene(), "Hall");
+}
+
+// The fail panel's share button is hidden when the panel opens; a build or
+// template that shows it gets a share that revives only for itself.
+class ShareFixture : public EndMenuFixture {
+protected:
+    static constexpr const char* kShareBtn = "TopCanvas/endMenu/failMenu/Button_twoButton/Button_fenxiang";
+
+    void WeChatAnswers(bool result) {
+        Quon::Kesh::Events::WXSDK::WXShareCallBackEvent.Emit(
+            Quon::Kesh::WeChatModule::wxCallbackStruct{"wxShareResultCallback", result, result ? "" : "cancelled"});
+        hw_.Seconds(1.0f);
+    }
+    void TapShare() {
+        engine::Node* panel = engine::Find("TopCanvas/endMenu/failMenu");
+        engine::Node* button = panel ? panel->Find("Button_twoButton/Button_fenxiang") : nullptr;
+        ASSERT_NE(button, nullptr);
+        button->SetActive(true);
+        ASSERT_TRUE(ui_.Tap(kShareBtn));
+    }
+    std::vector<std::string> LastShare() const {
+        const auto calls = engine::bridge::JavaBridge::Current().CallsTo(engine::bridge::kWeChatClass, "shareUrlWx");
+        if (calls.empty()) return {};
+        const auto& args = calls.back().args;
+        return {engine::bridge::TextArg(args, 0), engine::bridge::TextArg(args, 1), engine::bridge::TextArg(args, 2)};
+    }
+};
+
+TEST_F(ShareFixture, OnlyAShareThisFailPanelStartedGrantsTenStepsOnce) {
+    const int steps = Board().MenuMgr->numberOfSteps;
+    WeChatAnswers(true);  // a share from another screen, before the level ended
+    EndLevel(false);
+    EXPECT_FALSE(Shown(kShareBtn)) << "hidden each time the fail panel opens";
+    WeChatAnswers(true);  // still nobody here asked for it
+    EXPECT_TRUE(Shown("TopCanvas/endMenu/failMenu"));
+
+    TapShare();
+    WeChatAnswers(false);  // cancelled: ends this share
+    WeChatAnswers(true);
+    EXPECT_TRUE(Shown("TopCanvas/endMenu/failMenu"));
+    EXPECT_EQ(Board().MenuMgr->numberOfSteps, steps);
+
+    TapShare();
+    WeChatAnswers(true);
+    EXPECT_EQ(Board().MenuMgr->numberOfSteps, steps + 10);
+    EXPECT_FALSE(Shown("TopCanvas/endMenu"));
+    EXPECT_EQ(hw_.TextAt("*/toastMenu/toastTip/Text"), "续关成功");
+    WeChatAnswers(true);  // a late second answer
+    EXPECT_EQ(Board().MenuMgr->numberOfSteps, steps + 10);
+    EXPECT_EQ(Sent("/app/game/end"), 0);
+}
+
+TEST_F(ShareFixture, AShareThatReturnsAfterARevivePlayedOnGrantsNothing) {
+    const int steps = Board().MenuMgr->numberOfSteps;
+    EndLevel(false);
+    TapShare();
+    ASSERT_TRUE(ui_.Tap("TopCanvas/endMenu/failMenu/Button_twoButton/Button_goumai"));
+    Answer("/app/game/revive", R"({"code":1,"msg":"","data":{}})");
+    WeChatAnswers(true);
+    hw_.Seconds(1.0f);
+    EXPECT_EQ(Board().MenuMgr->numberOfSteps, steps + 10);
+}
+
+TEST_F(ShareFixture, SharesTheServersLinkOrTheLandingPageBeforeItArrives) {
+    engine::Settings::Set("/share/landing_url", "https://www.example.com/app/app/share");
+    EndLevel(false);
+    TapShare();
+    EXPECT_THAT(LastShare(), ElementsAre("https://www.example.com/app/app/share", "Plumora",
+                                         eliminate_endMenu::kDefaultShareSummary));
+    Answer("/app/app/get_share_contents",
+           R"({"code":1,"msg":"","data":{"wechat":{"title":"来玩","summary":"差一步","target_url":"https://game.example.com/s",)"
+           R"("share_url":"https://game.example.com/s?from=hall","reward":{"type":1,"value":5}}}})");
+    TapShare();
+    EXPECT_THAT(LastShare(), ElementsAre("https://game.example.com/s", "来玩", "差一步"));
+}
+
+TEST_F(ShareFixture, WithoutWeChatTheShareOnlyTellsThePlayer) {
+    engine::Settings::Set("/wechat/installed", false);
+    EndLevel(false);
+    TapShare();
+    hw_.Frames(2);
+    EXPECT_TRUE(LastShare().empty());
+    EXPECT_EQ(hw_.TextAt("*/toastMenu/toastTip/Text"), eliminate_endMenu::kNoWeChatToast);
 }
 
 }  // namespace
