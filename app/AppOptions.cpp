@@ -40,7 +40,9 @@ const char* UsageText() {
            "  dump [PATH]                       print the node tree under PATH (all roots without)\n"
            "  screenshot FILE.png               write a picture of the screen\n"
            "  pause / resume                    the app goes to the background and comes back\n"
-           "  match3-bot win|lose PATH [TIMEOUT_S]  play the match-3 board's moves until PATH shows\n"
+           "  match3-bot win|lose PATH|MOVES [TIMEOUT_S]\n"
+           "                                    play the match-3 board until PATH shows, or MOVES moves\n"
+           "  match3-board                      print the match-3 board's steps, score, targets and cells\n"
            "  quit                              stop the app\n"
            "PATH is a node path from a root (\"Canvas/hallMenu/BG\") or \"*/\" and a path suffix;\n"
            "timeouts default to 10 seconds; a failed command exits with status 1.\n";

@@ -7,6 +7,7 @@
 #include "match3/Eliminate_TerrainMgr.h"
 #include "match3/eliminate_block.h"
 #include "match3/eliminate_menu.h"
+#include "match3/eliminate_terrain.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/ui/ScreenPoint.h"
@@ -33,6 +34,11 @@ struct Cell {
 constexpr std::array<Cell, 4> kSides = {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 
 bool Plain(int code) { return code >= 2001 && code <= 2005; }
+
+std::string Name(const char* what, Cell a, Cell b) {
+    return std::string(what) + " " + std::to_string(a.row) + "," + std::to_string(a.col) + " -> " +
+           std::to_string(b.row) + "," + std::to_string(b.col);
+}
 
 bool AtRest(const eliminate_menu& board) {
     if (!board.isLoad || board.isPause || board.isPropPause || board.winCountdownRuns()) return false;
@@ -64,39 +70,78 @@ std::optional<std::pair<Cell, Cell>> SwapOf(const Eliminate_JudgeMgr::PosList& f
     return std::nullopt;
 }
 
-// The colour of a run of three or more through `at` on `grid`, or 0.
-int RunThrough(const Eliminate_Grid& grid, Cell at) {
+// The cells of the runs of three or more through `at` on `grid` (none when
+// it makes no run).
+std::vector<Cell> RunThrough(const Eliminate_Grid& grid, Cell at) {
     const int colour = grid[at.row][at.col];
-    if (!Plain(colour)) return 0;
+    if (!Plain(colour)) return {};
     auto same = [&](int r, int c) { return r >= 0 && r < kN && c >= 0 && c < kN && grid[r][c] == colour; };
-    int across = 1, down = 1;
-    for (int c = at.col - 1; same(at.row, c); --c) ++across;
-    for (int c = at.col + 1; same(at.row, c); ++c) ++across;
-    for (int r = at.row - 1; same(r, at.col); --r) ++down;
-    for (int r = at.row + 1; same(r, at.col); ++r) ++down;
-    return across >= 3 || down >= 3 ? colour : 0;
+    std::vector<Cell> across{at}, down{at};
+    for (int c = at.col - 1; same(at.row, c); --c) across.push_back({at.row, c});
+    for (int c = at.col + 1; same(at.row, c); ++c) across.push_back({at.row, c});
+    for (int r = at.row - 1; same(r, at.col); --r) down.push_back({r, at.col});
+    for (int r = at.row + 1; same(r, at.col); ++r) down.push_back({r, at.col});
+    std::vector<Cell> run;
+    if (across.size() >= 3) run = across;
+    if (down.size() >= 3) run.insert(run.end(), down.begin(), down.end());
+    return run;
 }
 
-// A swap of two plain blocks whose runs clear no open target colour.
-std::optional<std::pair<Cell, Cell>> HarmlessSwap(const eliminate_menu& board) {
-    std::set<int> targets;
-    for (const auto& t : board.MenuMgr->targetList) {
-        if (t.num > 0) targets.insert(t.type);
+// Whether clearing `cell` may count for an open target: its colour, or, while
+// a terrain target is open, a cell less than two rows above the highest
+// terrain (what falls into a run there can meet it).
+class TargetCells {
+public:
+    explicit TargetCells(const eliminate_menu& board) {
+        bool terrain = false;
+        for (const auto& t : board.MenuMgr->targetList) {
+            if (t.num <= 0) continue;
+            if (t.type >= 2000) colours_.insert(t.type);
+            else terrain = true;
+        }
+        for (int row = 0; terrain && row < kN; ++row) {
+            for (int col = 0; col < kN; ++col) {
+                const eliminate_terrain* t = board.TerrainMgr->findTerrain(row, col);
+                if (t && t->getTerrainType() > 1000) lowestSafeRow_ = std::max(lowestSafeRow_, row + 2);
+            }
+        }
     }
+    bool Counts(const Eliminate_Grid& grid, Cell cell) const {
+        return colours_.count(grid[cell.row][cell.col]) > 0 || cell.row < lowestSafeRow_;
+    }
+
+private:
+    std::set<int> colours_;
+    int lowestSafeRow_ = 0;
+};
+
+// Swaps of two plain blocks that make a run, from the top of the board down
+// (a run near the top moves few blocks, so the refill sets off few cascades),
+// that the board has not refused; with `harmless`, only those whose runs meet
+// no open target.
+std::optional<std::pair<Cell, Cell>> PlainSwap(const eliminate_menu& board, const std::set<std::string>& refused,
+                                               bool harmless) {
+    const TargetCells targets(board);
     auto movable = [&](Cell c) {
         return board.IsBoardCell(c.row, c.col) && Plain(board.CodeAt(c.row, c.col)) &&
                board.TerrainMgr->isMoveTerrain(c.row, c.col);
     };
-    for (int row = 0; row < kN; ++row) {
+    for (int row = kN - 1; row >= 0; --row) {
         for (int col = 0; col < kN; ++col) {
             const Cell from{row, col};
-            for (const Cell side : {Cell{0, 1}, Cell{1, 0}}) {
+            for (const Cell side : {Cell{0, 1}, Cell{-1, 0}}) {
                 const Cell to{row + side.row, col + side.col};
                 if (!movable(from) || !movable(to) || board.CodeAt(row, col) == board.CodeAt(to.row, to.col)) continue;
+                if (refused.count(Name("swap", from, to))) continue;
                 Eliminate_Grid grid = board.blockTypeList;
                 std::swap(grid[from.row][from.col], grid[to.row][to.col]);
-                const int a = RunThrough(grid, from), b = RunThrough(grid, to);
-                if ((a || b) && !targets.count(a) && !targets.count(b)) return std::pair{from, to};
+                std::vector<Cell> run = RunThrough(grid, from);
+                const std::vector<Cell> other = RunThrough(grid, to);
+                run.insert(run.end(), other.begin(), other.end());
+                if (run.empty()) continue;
+                if (!harmless || std::none_of(run.begin(), run.end(), [&](Cell c) { return targets.Counts(grid, c); })) {
+                    return std::pair{from, to};
+                }
             }
         }
     }
@@ -130,29 +175,55 @@ std::optional<Match3Bot::Gesture> DoubleTap(const eliminate_menu& board, Cell at
     return Match3Bot::Gesture{tap, tap};
 }
 
-std::string Name(const char* what, Cell a, Cell b) {
-    return std::string(what) + " " + std::to_string(a.row) + "," + std::to_string(a.col) + " -> " +
-           std::to_string(b.row) + "," + std::to_string(b.col);
+}  // namespace
+
+bool Match3Bot::Ready(engine::World& world) {
+    const eliminate_menu* board = world.FindComponent<eliminate_menu>();
+    calmFrames_ = board && AtRest(*board) ? calmFrames_ + 1 : 0;
+    return calmFrames_ >= kCalmFrames;
 }
 
-}  // namespace
+std::optional<std::string> Match3Bot::Describe(engine::World& world) {
+    const eliminate_menu* board = world.FindComponent<eliminate_menu>();
+    if (!board) return std::nullopt;
+    static const std::string kLetters = "BGOPRhvact";
+    std::string cells;
+    for (int row = kN - 1; row >= 0; --row) {
+        if (!cells.empty()) cells += '/';
+        for (int col = 0; col < kN; ++col) {
+            const int code = board->CodeAt(row, col);
+            cells += !board->IsBoardCell(row, col) ? '#'
+                     : code == 0                  ? '.'
+                     : code >= 2001 && code <= 2010 ? kLetters[static_cast<size_t>(code - 2001)]
+                                                    : '?';
+        }
+    }
+    return "steps " + std::to_string(board->MenuMgr->numberOfSteps) + " score " + std::to_string(board->MenuMgr->score) +
+           " targets " + board->MenuMgr->getTargetStr() + " cells " + cells;
+}
 
 std::optional<Match3Bot::Gesture> Match3Bot::Next(engine::World& world, Goal goal) {
     eliminate_menu* board = world.FindComponent<eliminate_menu>();
-    calmFrames_ = board && AtRest(*board) ? calmFrames_ + 1 : 0;
-    if (calmFrames_ < kCalmFrames) return std::nullopt;
+    if (!board) return std::nullopt;
     calmFrames_ = 0;
     engine::ui::ForceLayout(world);
+    // A move that left the board as it was has been refused: not again on this board.
+    const std::string now = Describe(world).value_or("");
+    if (now != lastBoard_) refused_.clear();
+    if (now == lastBoard_ && !lastMove_.empty()) refused_.insert(lastMove_);
+    lastBoard_ = now;
+    auto swipe = [&](Cell from, Cell to) {
+        lastMove_ = Name("swap", from, to);
+        return Swipe(*board, from, to);
+    };
     if (goal == Goal::Lose) {
-        if (const auto swap = HarmlessSwap(*board)) {
-            lastMove_ = Name("swap", swap->first, swap->second);
-            return Swipe(*board, swap->first, swap->second);
-        }
+        if (const auto swap = PlainSwap(*board, refused_, true)) return swipe(swap->first, swap->second);
+        if (const auto swap = PlainSwap(*board, refused_, false)) return swipe(swap->first, swap->second);
     }
     const Eliminate_JudgeMgr::PosList found = board->JudgeMgr->inspectBlock();
     if (found.size() == 1) {
         const Cell at{static_cast<int>(found[0].y), static_cast<int>(found[0].x)};
-        if (board->CodeAt(at.row, at.col) != 2009) {
+        if (board->CodeAt(at.row, at.col) != 2009 && !refused_.count(Name("double tap", at, at))) {
             lastMove_ = Name("double tap", at, at);
             return DoubleTap(*board, at);
         }
@@ -161,15 +232,14 @@ std::optional<Match3Bot::Gesture> Match3Bot::Next(engine::World& world, Goal goa
             const Cell to{at.row + side.row, at.col + side.col};
             const int code = board->CodeAt(to.row, to.col);
             if (code < 2001 || code > 2009 || !board->TerrainMgr->isMoveTerrain(to.row, to.col)) continue;
-            lastMove_ = Name("swap", at, to);
-            return Swipe(*board, at, to);
+            if (!refused_.count(Name("swap", at, to))) return swipe(at, to);
         }
-        return std::nullopt;
     }
     const auto swap = found.size() == 3 ? SwapOf(found) : std::nullopt;
-    if (!swap) return std::nullopt;  // no move: the board shuffles
-    lastMove_ = Name("swap", swap->first, swap->second);
-    return Swipe(*board, swap->first, swap->second);
+    if (swap && !refused_.count(Name("swap", swap->first, swap->second))) return swipe(swap->first, swap->second);
+    // The search's move was refused (or there is none): any other swap that makes a run.
+    if (const auto other = PlainSwap(*board, refused_, false)) return swipe(other->first, other->second);
+    return std::nullopt;  // no move: the board shuffles
 }
 
 }  // namespace kesh::app

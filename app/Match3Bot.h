@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,25 @@ public:
     // One list of pointer events a frame, in order.
     using Gesture = std::vector<std::vector<PointerEvent>>;
 
-    // The next move's gesture, or nothing while the board is busy, paused,
-    // out of steps, without a move (it shuffles) or not there.
+    // Call once a frame: true once the board has stayed at rest, ready for a
+    // move, for a few frames.
+    bool Ready(engine::World& world);
+    // The next move's gesture for a ready board, or nothing when it has no
+    // move (it shuffles).
     std::optional<Gesture> Next(engine::World& world, Goal goal);
+    // The board as one line: steps, score, open targets and every cell's
+    // block, rows from the top ("B" blue ... "." empty, "#" no cell); nothing
+    // without a board.
+    static std::optional<std::string> Describe(engine::World& world);
     // The last move played, for a failure message ("swap 3,4 -> 3,5").
     const std::string& LastMove() const { return lastMove_; }
 
 private:
     int calmFrames_ = 0;
     std::string lastMove_;
+    // The board before the last move, and the moves it refused since it last changed.
+    std::string lastBoard_;
+    std::set<std::string> refused_;
 };
 
 }  // namespace kesh::app

@@ -40,6 +40,7 @@ const Grammar kGrammar[] = {
     {"wait-text", 2, 3, false},   {"expect-text", 2, 2, true},   {"expect-scene", 1, 1, false},
     {"dump", 0, 1, false},        {"screenshot", 1, 1, false},   {"quit", 0, 0, false},
     {"pause", 0, 0, false},       {"resume", 0, 0, false},       {"match3-bot", 2, 3, false},
+    {"match3-board", 0, 0, false},
 };
 
 const Grammar* Find(const std::string& verb) {
@@ -310,9 +311,15 @@ bool ScriptRunner::Begin(engine::World& world, ScriptDriver& driver, const Scrip
         botGoal_ = c.args[0] == "win" ? Match3Bot::Goal::Win : Match3Bot::Goal::Lose;
         gesture_.clear();
         gestureStep_ = 0;
+        double moves = -1;
+        movesLeft_ = ToDouble(c.args[1], moves) && moves >= 0 ? static_cast<int>(moves) : -1;
         wait_ = Wait::Bot;
         waitFor_ = c.args[1];
         until_ = now + t;
+    } else if (c.verb == "match3-board") {
+        const auto board = Match3Bot::Describe(world);
+        if (!board) return Fail(c, "no match-3 board");
+        driver.Print("match3-board: " + *board + "\n");
     } else if (c.verb == "pause") {
         // As a phone sends the app to the background.
         world.SetFocus(false);
@@ -375,15 +382,19 @@ bool ScriptRunner::Playing(engine::World& world, double now) {
         ++gestureStep_;
         return true;
     }
-    if (world.FindPath(waitFor_)) return false;
+    if (movesLeft_ < 0 && world.FindPath(waitFor_)) return false;
     if (now >= until_) {
         const std::string last = bot_.LastMove().empty() ? "no move was played" : "last move: " + bot_.LastMove();
-        Fail(*current_, "node " + waitFor_ + " did not appear in time (" + last + ")");
+        Fail(*current_, (movesLeft_ < 0 ? "node " + waitFor_ + " did not appear" : "the moves were not played") +
+                            " in time (" + last + ")");
         return true;
     }
+    if (!bot_.Ready(world)) return true;
+    if (movesLeft_ == 0) return false;  // the moves are played and the board is at rest
     if (auto gesture = bot_.Next(world, botGoal_)) {
         gesture_ = std::move(*gesture);
         gestureStep_ = 0;
+        if (movesLeft_ > 0) --movesLeft_;
     }
     return true;
 }

@@ -5,7 +5,8 @@
 //   wait-text PATH TEXT [TIMEOUT_S] | expect-text PATH TEXT | expect-scene NAME
 //   dump [PATH] | screenshot FILE.png | quit
 //   pause | resume (the app goes to the background and comes back)
-//   match3-bot win|lose PATH [TIMEOUT_S] (plays the match-3 board until PATH shows)
+//   match3-bot win|lose PATH|MOVES [TIMEOUT_S] (plays the match-3 board until PATH
+//   shows, or MOVES moves and the board's rest after them) | match3-board (prints it)
 // PATH is a node path from a root ("Canvas/hallMenu/BG") or "*/suffix".
 // An argument in double quotes may hold spaces ("*/Scroll View/Text"); \"
 // and \\ stand for a quote and a backslash inside one.
@@ -89,6 +90,7 @@ private:
     Match3Bot::Goal botGoal_ = Match3Bot::Goal::Win;
     Match3Bot::Gesture gesture_;
     size_t gestureStep_ = 0;
+    int movesLeft_ = -1;  // -1: play until the node shows
     const ScriptCommand* current_ = nullptr;
 };
 

@@ -11,6 +11,10 @@
 # A STEP is a SCRIPT, "--scene NAME SCRIPT" (the app starts in scene NAME
 # for that script), or "--pay-orders N": exactly N orders are unpaid, and each
 # is paid on its payment page as a player in the browser would.
+# "--kill-at-board SCRIPT" runs SCRIPT until the app prints its first
+# "match3-board:" line and then kills it (SIGKILL: no clean quit, as a phone
+# ends an app); "--same-board SCRIPT" runs SCRIPT, whose first such line must
+# be the one kept from the killed run.
 set -euo pipefail
 kesh="$1"; server_bin="$2"; source_dir="$3"; shift 3
 server_settings=""; prefs=""; seed_file=""; static_dir=""
@@ -80,16 +84,52 @@ pay_orders() {
   done
 }
 
+app_args=(--headless --settings "$work/settings.json" --data-dir "$work/data")
+board_line() { grep -m 1 '^match3-board:' "$1" || true; }
+
+# Runs the app on the script until it shows the board, then kills it.
+kill_at_board() {
+  local script="$1" out="$work/killed.out" pid line=""
+  "$kesh" "${app_args[@]}" --script "$script" >"$out" 2>&1 &
+  pid=$!
+  for _ in $(seq 1 1200); do
+    line="$(board_line "$out")"
+    [ -n "$line" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  cat "$out"
+  [ -n "$line" ] || { echo "run_e2e: $script showed no match-3 board" >&2; return 1; }
+  printf '%s\n' "$line" >"$work/board.kept"
+  echo "killed the app at: $line"
+}
+
+kept_board=""
 while [ $# -gt 0 ]; do
   scene_args=()
+  same_board=0
   case "$1" in
     --pay-orders) echo "== pay $2 order(s)"; pay_orders "$2" || exit 1; shift 2; continue ;;
+    --kill-at-board) echo "== killed at the board: $2"; kill_at_board "$2" || exit 1; shift 2; continue ;;
+    --same-board) same_board=1; shift ;;
     --scene) scene_args=(--scene "$2"); shift 2 ;;
   esac
   script="$1"; shift
   echo "== ${scene_args[*]} $script"
-  if ! timeout 120 "$kesh" --headless "${scene_args[@]}" --script "$script" --settings "$work/settings.json" --data-dir "$work/data"; then
+  if ! timeout 120 "$kesh" "${app_args[@]}" "${scene_args[@]}" --script "$script" | tee "$work/last.out"; then
     echo "run_e2e: $script failed" >&2
     exit 1
+  fi
+  if [ "$same_board" = 1 ]; then
+    kept_board="$(cat "$work/board.kept" 2>/dev/null || true)"
+    now="$(board_line "$work/last.out")"
+    if [ -z "$kept_board" ] || [ "$now" != "$kept_board" ]; then
+      echo "run_e2e: the board came back as" >&2; echo "  ${now:-nothing}" >&2
+      echo "but was" >&2; echo "  ${kept_board:-nothing}" >&2
+      exit 1
+    fi
+    echo "the board came back as it was"
   fi
 done
