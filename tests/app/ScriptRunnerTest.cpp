@@ -128,6 +128,10 @@ TEST(ScriptRunner, FailedExpectationsAndTimeoutsSayWhatWentWrong) {
         {"wait-text Canvas/Title Ready 0.2\n", "script:1 (wait-text): expected \"Ready\" in time but Canvas/Title shows \"Title\""},
         {"wait-text Canvas/Gone Ready 0.2\n", "script:1 (wait-text): expected \"Ready\" in time but Canvas/Gone is not there"},
         {"wait-text Canvas/Title 准备 好了\n", "script:1 (wait-text): bad timeout 好了 (quote a text with spaces)"},
+        {"match3-bot draw */winMenu 1\n", "script:1 (match3-bot): plays to \"win\" or to \"lose\""},
+        {"match3-board\n", "script:1 (match3-board): no match-3 board"},
+        {"match3-bot win */winMenu 0.2\n",
+         "script:1 (match3-bot): node */winMenu did not appear in time (no move was played)"},
         {"dump Canvas/Nowhere\n", "script:1 (dump): no active node at Canvas/Nowhere"},
     };
     for (const Case& c : cases) {
