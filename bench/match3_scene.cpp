@@ -5,7 +5,10 @@
 // fake game server. Only World::Frame is timed; the bot's choice and a new
 // level once one ends are not. Back to back the frame runs with warm caches;
 // paced at 60 frames a second, as the app runs, each frame starts cold after
-// a 16 ms sleep. Goal: at most 0.17 ms a frame.
+// a 16 ms sleep. Goal: at most 0.17 ms a frame. Each rest of the board also
+// writes the save (atomic, synced file write: milliseconds of wall time, in
+// that frame); the counters give the median and the 99th percentile frame
+// (in us) beside the mean.
 
 #include "app/Match3Bot.h"
 #include "foundation/Hall_DataMgr.h"
@@ -23,9 +26,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -65,9 +70,16 @@ public:
         const eliminate_menu* board = world.FindComponent<eliminate_menu>();
         moving_ += board && !board->EliminateMgr->getUseReset();
         ++frames_;
+        times_.push_back(seconds);
         return seconds;
     }
-    double MovingShare() const { return frames_ ? static_cast<double>(moving_) / frames_ : 0.0; }
+    void Report(benchmark::State& state) {
+        state.counters["moving"] = frames_ ? static_cast<double>(moving_) / frames_ : 0.0;
+        if (times_.empty()) return;
+        std::sort(times_.begin(), times_.end());
+        state.counters["median_us"] = times_[times_.size() / 2] * 1e6;
+        state.counters["p99_us"] = times_[times_.size() * 99 / 100] * 1e6;
+    }
 
 private:
     void Start() {
@@ -89,12 +101,13 @@ private:
     size_t step_ = 0;
     long moving_ = 0;
     long frames_ = 0;
+    std::vector<double> times_;
 };
 
 void BM_Match3SceneFrameBackToBack(benchmark::State& state) {
     Level level;
     for (auto _ : state) state.SetIterationTime(level.Frame());
-    state.counters["moving"] = level.MovingShare();
+    level.Report(state);
 }
 BENCHMARK(BM_Match3SceneFrameBackToBack)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
@@ -107,7 +120,7 @@ void BM_Match3SceneFramePaced(benchmark::State& state) {
         std::this_thread::sleep_until(next);
         state.SetIterationTime(level.Frame());
     }
-    state.counters["moving"] = level.MovingShare();
+    level.Report(state);
 }
 BENCHMARK(BM_Match3SceneFramePaced)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 
