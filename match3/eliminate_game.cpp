@@ -64,6 +64,7 @@ void eliminate_game::Start() {
         };
         board->isPause = false;
         board_ = board;
+        createPropMenu(*board);
         bindPause();
     }
     setPropList();
@@ -95,10 +96,28 @@ void eliminate_game::addSteps(int num) {
     if (eliminate_menu* board = board_.TryGet()) board->MenuMgr->addSteps(num);
 }
 
-void eliminate_game::setPropList() {
+void eliminate_game::createPropMenu(eliminate_menu& board) {
+    engine::Node& bar = NeedTemplate(GetWorld(), eliminate_propMenu::kTemplate, topCanvas_.TryGet());
+    // Under the settings and end menus, which were made before it.
+    if (eliminate_setMenu* set = setMenu_.TryGet()) bar.SetSiblingIndex(set->GetNode().SiblingIndex());
+    eliminate_propMenu& menu = bar.AddComponent<eliminate_propMenu>();
+    menu.MainMenu = &board;
+    propMenu_ = &menu;
+    engine::Ref<eliminate_game> self(this);
+    board.cancalProp = [self] {
+        if (eliminate_game* game = self.TryGet()) game->cancalProp();
+    };
+}
+
+void eliminate_game::cancalProp() {
+    if (eliminate_propMenu* bar = propMenu_.TryGet()) bar->cancalProp();
+}
+
+void eliminate_game::setPropList(std::function<void()> done) {
     engine::HttpForm form;
     form.Add("game_id", std::to_string(eliminate_endMenu::kGameId));
-    Quon::Kesh::Net::Post("/app/game/get_items", std::move(form), [](const std::string& reply) {
+    Quon::Kesh::Net::Post("/app/game/get_items", std::move(form), [done = std::move(done)](const std::string& reply) {
+        if (done) done();
         auto read = NetMgr::CallBack::Read<Hall_Net::Reply<Eliminate_Net::Eliminate_Prop_List>>(reply);
         if (read && NetMgr::CallBack::IsNoError(*read)) Eliminate_Net::PropList = read->data.items;
     });
