@@ -5,6 +5,7 @@
 #include "foundation/AnimationMgr.h"
 #include "foundation/CommonCsv.h"
 #include "foundation/DataCollect.h"
+#include "foundation/Hall_DataMgr.h"
 #include "foundation/LevelDataMgr.h"
 #include "foundation/Net.h"
 #include "foundation/NetMgr.h"
@@ -58,7 +59,9 @@ std::optional<int> TextNumber(const engine::Node& node) {
 // ---- set-up
 
 void eliminate_propMenu::Start() {
-    CommonCsv::StartLoadCSV();  // loaded by the hall already; a no-op then
+    // Loaded by the hall already (no-ops then); a scene started on its own needs them.
+    CommonCsv::StartLoadCSV();
+    Hall_DataMgr::StartLoadRes();
     engine::Node& self = GetNode();
     propTip = &engine::ui::NeedChild(self, "propTip");
     propMask = &engine::ui::NeedChild(self, "propMask");

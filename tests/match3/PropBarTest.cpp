@@ -14,6 +14,7 @@
 #include "match3/eliminate_propMenu.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/Text.h"
+#include "tests/screens/ScreenShots.h"
 #include "tests/support/FakeGameServer.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/UiDriver.h"
@@ -363,6 +364,26 @@ TEST_F(PropBarFixture, RepliesThatAreNotJsonFreeTheBarForAnotherTry) {
     ASSERT_TRUE(ui_.Tap(Btn("nineBtn")));
     ConfirmBuy();
     EXPECT_EQ(server_.Sent("/app/game/exchange_item"), 2);
+}
+
+// Pictures in build/screens: the bar under the board with the hammer
+// selected, the buy confirmation of the bomb, a coin package over the gold shop.
+TEST_F(PropBarFixture, ScreensOfTheBarAndTheBuyConfirmation) {
+    Open();
+    Select("singleBtn");
+    hw_.Seconds(0.5f);
+    kesh::test::ScreenShots shots;
+    shots.Take(hw_.World(), "match3_propbar", {});
+    ASSERT_TRUE(ui_.Tap(Btn("singleBtn")));
+    ASSERT_TRUE(ui_.Tap(Btn("nineBtn")));
+    hw_.Seconds(0.5f);
+    shots.Take(hw_.World(), "match3_buytip", {});
+    ConfirmBuy();
+    ASSERT_TRUE(server_.AnswerCode("/app/game/exchange_item", 0, "金币不足"));
+    hw_.Frames(2);
+    ASSERT_TRUE(ui_.Tap(std::string(kGoldShop) + "/gold_store/itemGroup/item2/Button"));
+    hw_.Seconds(0.5f);
+    shots.Take(hw_.World(), "match3_goldshop", {});
 }
 
 }  // namespace
