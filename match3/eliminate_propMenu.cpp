@@ -27,6 +27,7 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
