@@ -39,6 +39,7 @@ constexpr float kIntroFade = 0.5f;
 constexpr float kIntroAway = -1000.0f;
 constexpr float kCountUp = 0.2f;
 constexpr float kSettlementWait = 1.1f;
+constexpr const char* kIntroId = "match3 target intro";
 
 constexpr const char* kWarnSound = "Eliminate/Music/Voice/match3_game_remainingstepsmusic";
 constexpr const char* kWarnVoice = "Eliminate/Music/Voice/match3_game_remainingstepsvoice";
@@ -278,6 +279,14 @@ void Eliminate_MenuMgr::setTarget(const std::string& str) {
     targetList.clear();
     engine::Node* top = topCanvas();
     engine::Node* introParent = top ? top->Find("targetMenu/targetFrame/targetNode") : nullptr;
+    // A resumed game sets its saved targets over the level's: one intro, one set of icons.
+    engine::anim::KillTweens(kIntroId);
+    if (introParent) {
+        for (engine::Node* old : introParent->Children()) introParent->GetWorld().Destroy(*old);
+    }
+    if (engine::Node* parent = targetTransform.TryGet()) {
+        for (engine::Node* old : parent->Children()) parent->GetWorld().Destroy(*old);
+    }
     std::vector<engine::Ref<engine::Node>> icons;
     for (const auto& t : Eliminate_Save::ParseTargets(str, 0).value_or(std::vector<Eliminate_Save::Target>{})) {
         targetList.emplace_back(t.id, t.num);
@@ -312,7 +321,9 @@ void Eliminate_MenuMgr::runIntro(const std::vector<engine::Ref<engine::Node>>& i
 
     engine::Ref<engine::Node> frameRef(frame);
     engine::Ref<eliminate_menu> board = MainData;
+    if (frame->Parent()) frame->Parent()->SetActive(true);
     auto* image = frame->GetComponent<engine::ui::Image>();
+    if (image) image->SetAlpha(1.0f);
     auto sequence = Sequence::Create(world);
     sequence.Append(Tween::LocalMoveY(*topFrame, restY, kIntroMove).SetEase(Ease::OutBack))
         .Join(Tween::LocalMoveX(*frame, 0.0f, kIntroMove).SetEase(Ease::OutBack))
@@ -327,7 +338,7 @@ void Eliminate_MenuMgr::runIntro(const std::vector<engine::Ref<engine::Node>>& i
         if (engine::Node* f = frameRef.TryGet(); f && f->Parent()) f->Parent()->SetActive(false);
         if (engine::Node* overlay = noviceNode.TryGet()) overlay->SetActive(true);
     });
-    sequence.SetTarget(MainData->GetNode());
+    sequence.SetId(kIntroId).SetTarget(MainData->GetNode());
 }
 
 void Eliminate_MenuMgr::flyIntroIcons(const std::vector<engine::Ref<engine::Node>>& icons) {
