@@ -205,6 +205,15 @@ TEST_F(HudFixture, TheIntroUnpausesTheBoardWhenTheFirstIconLands) {
     EXPECT_FALSE(Shown("TopCanvas/targetMenu"));
 }
 
+TEST_F(HudFixture, SavedTargetsSetOverTheLevelsRunOneIntro) {
+    Open(1);
+    Hud().setTarget(Hud().getTargetStr());  // what a resumed game does
+    hw_.Seconds(3.0f);
+    EXPECT_FALSE(Board().isPause);
+    EXPECT_EQ(TargetIcons(), Hud().targetList.size());
+    EXPECT_EQ(hw_.Get("TopCanvas").Find("targetMenu/targetFrame/targetNode")->ChildCount(), Hud().targetList.size());
+}
+
 TEST_F(HudFixture, ALevelWithoutTargetsStillStarts) {
     Open(1);
     Hud().setTarget("");
@@ -331,5 +340,54 @@ TEST_F(TutorialHudFixture, LevelsWithoutGuidanceGetNoOverlay) {
     EXPECT_FALSE(Hud().noviceNode);
     EXPECT_EQ(engine::Prefs::GetInt("u7Eliminate_Level5", 0), 0);
 }
+
+}  // namespace
+
+namespace {
+
+struct HudTemplate {
+    const char* path;
+    std::vector<const char*> nodes;
+    // Animators below the root and the states the display plays on them.
+    std::vector<std::pair<const char*, std::vector<const char*>>> states;
+};
+
+class HudTemplates : public ::testing::TestWithParam<HudTemplate> {};
+
+TEST_P(HudTemplates, HoldEveryNameAndStateTheDisplayUses) {
+    kesh::test::HeadlessWorld hw;
+    auto tree = engine::Resources::Get().LoadTemplate(GetParam().path);
+    ASSERT_TRUE(tree) << GetParam().path;
+    engine::Node& root = hw.World().Instantiate(*tree, nullptr);
+    for (const char* name : GetParam().nodes) EXPECT_NE(root.Find(name), nullptr) << GetParam().path << ": " << name;
+    for (const auto& [path, states] : GetParam().states) {
+        engine::Node* node = *path ? root.Find(path) : &root;
+        auto* animator = node ? node->GetComponent<engine::anim::Animator>() : nullptr;
+        ASSERT_TRUE(animator) << path;
+        for (const char* state : states) EXPECT_TRUE(animator->HasState(state)) << path << ": " << state;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Match3, HudTemplates,
+    ::testing::Values(
+        HudTemplate{"Eliminate/UI/eliminateMenu",
+                    {"topFrame/leftFrame/stepsText", "topFrame/scoreText", "topFrame/scoreTipText",
+                     "topFrame/starSlider/Star1", "topFrame/starSlider/Star2", "topFrame/starSlider/Star3",
+                     "topFrame/levelText", "topFrame/rightFrame/targetNode", "topFrame/pauseBtn"},
+                    {}},
+        HudTemplate{"Eliminate/UI/topCanvas",
+                    {"textNode", "targetMenu/targetFrame/targetNode", "effectNode"},
+                    {{"wordAnim",
+                      {"wordAnim_str_cjxcw", "wordAnim_str_jcjr", "wordAnim_str_gdh", "wordAnim_str_lh", "wordAnim_str_wa"}},
+                     {"missionCompleted", {"wordAnim_str_wcmb"}},
+                     {"rewardTime", {"wordAnim_str_jlsj"}}}},
+        HudTemplate{"Eliminate/Prefabs/scorePrefab", {"TEXT"}, {{"", {"EjectText_Ani"}}}},
+        HudTemplate{"Eliminate/Prefabs/targetBlock", {"numText"}, {}}),
+    [](const ::testing::TestParamInfo<HudTemplate>& info) {
+        std::string name = info.param.path;
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    });
 
 }  // namespace
