@@ -1,10 +1,12 @@
 #include "match3/eliminate_game.h"
 
+#include "foundation/DataMgr.h"
 #include "foundation/LevelDataMgr.h"
 #include "foundation/MusicMgr.h"
 #include "foundation/Net.h"
 #include "foundation/NetMgr.h"
 #include "foundation/Reply.h"
+#include "match3/Eliminate_DataMgr.h"
 #include "match3/Eliminate_GameData.h"
 #include "match3/Eliminate_LevelMgr.h"
 #include "match3/Eliminate_MenuMgr.h"
@@ -13,7 +15,9 @@
 #include "match3/eliminate_menu.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/World.h"
+#include "platform/services/AudioSource.h"
 #include "platform/services/HttpForm.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TemplateWiring.h"
 
 #include <stdexcept>
@@ -26,6 +30,11 @@ engine::Node& NeedTemplate(engine::World& world, const char* path, engine::Node*
     return *node;
 }
 
+engine::AudioSource* SourceAt(const char* path) {
+    engine::Node* node = engine::Find(path);
+    return node ? node->GetComponent<engine::AudioSource>() : nullptr;
+}
+
 }  // namespace
 
 void eliminate_game::Register(engine::World& world) {
@@ -33,11 +42,20 @@ void eliminate_game::Register(engine::World& world) {
         engine::Node& canvas = NeedTemplate(w, kCanvasTemplate, nullptr);
         canvas.SetName("Canvas");
         NeedTemplate(w, kTopCanvasTemplate, nullptr).SetName("TopCanvas");
+        engine::Node& music = w.CreateRoot("MusicSource");
+        music.AddComponent<engine::AudioSource>().SetLoop(true);
+        music.AddChild("SoundSource").AddComponent<engine::AudioSource>();
+        music.AddChild("HumanSource").AddComponent<engine::AudioSource>();
         canvas.AddComponent<eliminate_game>();
     });
 }
 
+void eliminate_game::Awake() { DataMgr::ClearRes(); }
+
 void eliminate_game::Start() {
+    Eliminate_DataMgr::startLoadCSV();
+    MusicMgr::SetAudioSource(SourceAt("MusicSource"), SourceAt("MusicSource/SoundSource"),
+                             SourceAt("MusicSource/HumanSource"));
     MusicMgr::PlayMusic("Eliminate/Music/BGM/match3_game_BGM");
     engine::Node* top = engine::Find("TopCanvas");
     topCanvas_ = top ? top : &GetNode();
@@ -62,12 +80,16 @@ void eliminate_game::Start() {
         board->gameEnd = [self](bool isWin) {
             if (eliminate_game* game = self.TryGet()) game->gameEnd(isWin);
         };
-        board->isPause = false;
         board_ = board;
         createPropMenu(*board);
         bindPause();
     }
+    engine::Node* bgNode = GetNode().Find("BG");
+    if (auto* bg = bgNode ? bgNode->GetComponent<engine::ui::Image>() : nullptr)
+        bg->SetSprite(Eliminate_DataMgr::GetEliminateBG("Background_mohu"));
     setPropList();
+    DataMgr::judgeISIpad(&GetNode());
+    if (topCanvas_.TryGet() != &GetNode()) DataMgr::judgeISIpad(topCanvas_.TryGet());
 }
 
 void eliminate_game::bindPause() {
@@ -84,6 +106,8 @@ void eliminate_game::gameEnd(bool isWin) {
     eliminate_menu* board = board_.TryGet();
     eliminate_endMenu* end = endMenu_.TryGet();
     if (!board || !end) return;
+    // The tutorial's overlay sits above the menus: it goes when the level ends.
+    board->MenuMgr->hideNovice();
     end->openEnd(isWin, board->MenuMgr->getScoreStar(), board->MenuMgr->score);
 }
 

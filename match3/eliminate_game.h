@@ -26,6 +26,7 @@ public:
 
     static void Register(engine::World& world);
 
+    void Awake() override;
     void Start() override;
 
     void gameEnd(bool isWin);

@@ -57,6 +57,7 @@ TEST_F(BoardTickFixture, MeetingTheLastTargetRunsTheWinSequenceToTheEnd) {
     Tap(0, 3);
     Seconds(1.0f);
     EXPECT_TRUE(Board().MenuMgr->isEndAnim);
+    Seconds(2.5f);  // "mission complete" and "reward time" come first
     EXPECT_GT(Board().isWinTime, 0.0f) << "the win countdown runs";
     Seconds(4.0f);
     EXPECT_EQ(ends, std::vector<bool>{true});

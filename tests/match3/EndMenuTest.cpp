@@ -70,7 +70,7 @@ protected:
         LevelDataMgr::SetCurLevel(1);
         engine::Prefs::SetInt(Eliminate_SaveMgr::FlagKey(), 0);
         world.LoadScene("Eliminate");
-        hw_.Frames(3);
+        hw_.Seconds(2.0f);  // the target intro: the board runs once its icon has landed
     }
 
     eliminate_menu& Board() {

@@ -23,7 +23,7 @@ void BuildIslandSheet(AssetWriter& out);      // Hall/SpriteAtlas/IslandPacker
 void BuildBackgroundSheet(AssetWriter& out);  // full-screen backgrounds
 void BuildFxSheet(AssetWriter& out);          // Common/SpriteAtlas/FxPacker
 void BuildBlockSheet(AssetWriter& out);       // Eliminate/SpriteAtlas/BlockPacker
-void BuildWordSheet(AssetWriter& out);        // Eliminate/SpriteAtlas/WordPacker
+void BuildWordSheet(AssetWriter& out);        // Eliminate/SpriteAtlas/WordPacker, word and pop-up controllers
 void BuildEliminateSheet(AssetWriter& out);   // Eliminate/Anim controllers, Eliminate/Sprite/board_frame
 void BuildBrickSheet(AssetWriter& out);       // DZK pictures and DZK/SpriteAtlas/DZKPacker
 void BuildDzkPlaySheet(AssetWriter& out);     // DZK/SpriteAtlas/DZKPlayPacker: walls, shield, top bar, title
