@@ -320,14 +320,16 @@ TEST_F(TutorialTest, EveryStepOfTheEightLevelsPointsAtCellsThatExist) {
     }
 }
 
-TEST(TutorialScreen, TheOverlayDimsTheBoardButItsHole) {
+// The scene of the hall level `hallLevel` with the overlay shown, as
+// build/screens/`name`.png.
+void ShootTutorial(int hallLevel, const std::string& name) {
     kesh::test::HeadlessWorld hw;
     RegisterMatch3Components();
     engine::Settings::Set("/server/release_url", "https://game.example.com");
     Quon::Kesh::Net::UseTransport(std::make_unique<engine::FakeHttpTransport>());
     eliminate_game::Register(hw.World());
     LevelDataMgr::StartLoadLevel();
-    LevelDataMgr::SetCurLevel(6);
+    LevelDataMgr::SetCurLevel(hallLevel);
     hw.World().LoadScene("Eliminate");
     hw.Frames(3);
     engine::Node* node = engine::InstantiateTemplate(hw.World(), eliminate_noviceMenu::kTemplate, engine::Find("TopCanvas"));
@@ -335,8 +337,13 @@ TEST(TutorialScreen, TheOverlayDimsTheBoardButItsHole) {
     node->GetComponent<eliminate_noviceMenu>()->initNovice();
     hw.Seconds(0.6f);
     kesh::test::ScreenShots shots;
-    // The tip's purple rim and cream, the white finger.
-    shots.Take(hw.World(), "match3_tutorial", {{0x7a5bb5, 5}, {0xfff4dc, 20}});
+    // The tip's purple rim and cream.
+    shots.Take(hw.World(), name, {{0x7a5bb5, 5}, {0xfff4dc, 20}});
+}
+
+TEST(TutorialScreen, TheOverlayDimsTheBoardButItsHole) {
+    ShootTutorial(6, "match3_tutorial");            // level 2: a move with a candy in the tip
+    ShootTutorial(102, "match3_tutorial_rope");     // level 81: the longest tip, a terrain picture
 }
 
 }  // namespace
