@@ -115,17 +115,20 @@ protected:
 };
 
 TEST_F(TutorialTest, TheTemplateCarriesTheOverlayAndEveryPartItLooksUp) {
-    eliminate_noviceMenu& novice = Open(2);
+    eliminate_noviceMenu& novice = Open(1);
     for (const char* part : {"mask", "tipFrame/tipText", "tipFrame/tipText/block", "fingerParent/finger", "skipBtn"})
         EXPECT_NE(hw_.Find(std::string(kOverlay) + "/" + part), nullptr) << part;
     auto* animator = hw_.Get(std::string(kOverlay) + "/fingerParent/finger").GetComponent<engine::anim::Animator>();
     ASSERT_NE(animator, nullptr);
     EXPECT_TRUE(animator->HasState("sliderFinger_H"));
     EXPECT_TRUE(animator->HasState("ZoomFinger"));
-    EXPECT_EQ(hw_.TextAt(kTip), "试着让四个        连成一线");
+    EXPECT_EQ(hw_.TextAt(kTip), "将三个        相连");
     EXPECT_FLOAT_EQ(DarkAlpha(), 100.0f / 255.0f);
     EXPECT_NE(novice.blockImage->GetSprite(), nullptr) << "the blue candy in the tip";
     EXPECT_TRUE(animator->IsPlaying("sliderFinger_H"));
+    // Turned a quarter clockwise, left of the hole, the fingertip points into it.
+    const engine::Vec2 tip = hw_.Get(std::string(kOverlay) + "/fingerParent").TransformPoint({0, 65});
+    EXPECT_TRUE(HoleWorldRect().Contains(tip)) << tip.x << ", " << tip.y;
 }
 
 TEST_F(TutorialTest, TouchesReachTheBoardOnlyThroughTheHole) {
@@ -342,8 +345,9 @@ void ShootTutorial(int hallLevel, const std::string& name) {
 }
 
 TEST(TutorialScreen, TheOverlayDimsTheBoardButItsHole) {
-    ShootTutorial(6, "match3_tutorial");            // level 2: a move with a candy in the tip
-    ShootTutorial(102, "match3_tutorial_rope");     // level 81: the longest tip, a terrain picture
+    ShootTutorial(1, "match3_tutorial_first");  // level 1: the finger turned to swipe down
+    ShootTutorial(6, "match3_tutorial");         // level 2: a move with a candy in the tip
+    ShootTutorial(102, "match3_tutorial_rope");  // level 81: the longest tip, a terrain picture
 }
 
 }  // namespace
