@@ -139,6 +139,8 @@ void Eliminate_MenuMgr::setNovice() {
 }
 
 void Eliminate_MenuMgr::hideNovice() {
+    // Ended for good: a late refill or the intro's end must not bring it back over the end menu.
+    if (eliminate_noviceMenu* overlay = novice()) overlay->endNovice();
     if (engine::Node* node = noviceNode.TryGet()) node->SetActive(false);
 }
 

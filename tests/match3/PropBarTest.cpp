@@ -66,6 +66,15 @@ protected:
         for (int i = 0; i < 600 && Board().isPause; ++i) hw_.Frames(1);
         hw_.Seconds(1.0f);
         ASSERT_FALSE(Board().isPause);
+        SkipTutorial();
+    }
+
+    // Level 1 teaches the game first; a player who knows it skips the lesson.
+    void SkipTutorial() {
+        constexpr const char* kSkip = "TopCanvas/noviceMenu/skipBtn";
+        for (int i = 0; i < 120 && !hw_.Find(kSkip); ++i) hw_.Frames(1);
+        ASSERT_TRUE(ui_.Tap(kSkip));
+        hw_.Frames(2);
     }
 
     eliminate_menu& Board() {

@@ -8,6 +8,7 @@
 #include "foundation/Net.h"
 #include "match3/Eliminate_GameData.h"
 #include "match3/Eliminate_LevelMgr.h"
+#include "match3/Eliminate_MenuMgr.h"
 #include "match3/Match3Components.h"
 #include "match3/eliminate_game.h"
 #include "match3/eliminate_noviceMenu.h"
@@ -58,13 +59,12 @@ protected:
     eliminate_noviceMenu& Open(int level) {
         if (!StartLevel(level)) throw std::runtime_error("level did not open");
         Board().GetNode().SetLocalPosition({0, eliminate_menu::kScreenOffsetY, 0});
-        engine::Node* node = engine::InstantiateTemplate(hw_.World(), eliminate_noviceMenu::kTemplate, top_);
-        if (!node) throw std::runtime_error("no overlay template");
+        engine::Node* node = Board().MenuMgr->noviceNode.TryGet();
+        if (!node) throw std::runtime_error("no overlay on a tutorial level");
         novice_ = node->GetComponent<eliminate_noviceMenu>();
-        novice_->initNovice();
-        node->SetActive(false);
-        hw_.Frames(2);
-        node->SetActive(true);
+        // The display shows it once the target intro has ended.
+        for (int i = 0; i < 600 && !node->ActiveSelf(); ++i) hw_.Frames(1);
+        if (!node->ActiveSelf()) throw std::runtime_error("the overlay never showed");
         hw_.Frames(2);
         return *novice_;
     }
@@ -75,8 +75,8 @@ protected:
         return node && node->ActiveInHierarchy();
     }
     float DarkAlpha() { return Novice().GetColor().a; }
-    // The board spent a step: the display restarts the overlay's delay.
-    void StepSpent() { Novice().setResetTime(); }
+    // The board spent a step: the display has restarted the overlay's delay itself.
+    void StepSpent() { hw_.Frames(1); }
     void Move(const Swap& s) { Swipe(s.row, s.col, s.delta); }
 
     // A swap outside the current hole that would make a run.
@@ -205,7 +205,7 @@ TEST_F(TutorialTest, TheNextStepShowsAfterItsLevelsDelay) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Open(c.level);
         if (c.level == 16) ui_.TapAt(kDarkArea);  // its first step only explains
-        StepSpent();
+        Novice().setResetTime();  // what a spent step does, without playing the move
         EXPECT_FALSE(Shown(std::string(kOverlay) + "/tipFrame"));
         EXPECT_FALSE(Shown(std::string(kOverlay) + "/fingerParent"));
         EXPECT_FLOAT_EQ(DarkAlpha(), 1.0f / 255.0f);
@@ -312,7 +312,7 @@ TEST_F(TutorialTest, EveryStepOfTheEightLevelsPointsAtCellsThatExist) {
             if (step.isNext) {
                 ui_.TapAt(kDarkArea);
             } else {
-                StepSpent();
+                Novice().setResetTime();  // what a spent step does, without playing the move
                 Seconds(2.1f);
             }
         }
