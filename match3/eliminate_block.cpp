@@ -408,7 +408,7 @@ void eliminate_block::fusionClear() {
 }
 
 void eliminate_block::changeProp(int type) {
-    MainData->EffectMgr->play("playGlowball");
+    MainData->EffectMgr->playGlowball(WorldPos());
     setType(type);
     setCellCode(blockRow, blockCol, type);
     setImage();

@@ -18,6 +18,7 @@ const std::vector<Sheet>& AllSheets() {
         {"fx", BuildFxSheet},
         {"words", BuildWordSheet},
         {"eliminate", BuildEliminateSheet},
+        {"effects", BuildEffectSheet},
     };
     return sheets;
 }
