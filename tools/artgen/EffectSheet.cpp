@@ -171,8 +171,7 @@ ordered_json CrossLightning() {
 
 // The wrapped candy: a ring that turns while idle, a flash and shock ring when it goes.
 ordered_json Fuze(const char* blast, double reach, bool withIdle) {
-    ordered_json boom = {Track("halo", "active", Hidden()), Track("spin", "active", Hidden()),
-                         Track("flash", "active", Shown()),
+    ordered_json boom = {Track("flash", "active", Shown()),
                          Track("flash", "scale", Keys({{0, 0.3}, {0.15, reach * 0.8}, {0.6, reach}})),
                          Track("flash", "alpha", Keys({{0, 1}, {0.2, 0.9}, {0.6, 0}})),
                          Track("ring", "active", Shown()),
@@ -181,6 +180,8 @@ ordered_json Fuze(const char* blast, double reach, bool withIdle) {
                          Track("sparks", "active", On(0, 0.6))};
     ordered_json states = ordered_json::array();
     if (withIdle) {
+        boom.push_back(Track("halo", "active", Hidden()));
+        boom.push_back(Track("spin", "active", Hidden()));
         ordered_json idle = HaloTracks(1.0);
         for (const char* part : {"flash", "ring", "sparks"}) idle.push_back(Track(part, "active", Hidden()));
         idle.push_back(Track("spin", "active", Shown()));
@@ -207,7 +208,7 @@ ordered_json ColourBomb() {
                          Track("charge", "scale", Keys({{0, 0.6}, {0.9, 1.4}, {1.0, 0.4}})),
                          Track("charge", "color", Rainbow(1.0)),
                          Track("flash", "active", On(1.0, 1.3)),
-                         Track("flash", "scale", Keys({{1.0, 0.5}, {1.3, 5.0}})),
+                         Track("flash", "scale", Keys({{1.0, 0.8}, {1.3, 6.5}})),
                          Track("flash", "alpha", Keys({{1.0, 1}, {1.3, 0}})),
                          Track("ring", "active", On(1.0, 1.3)),
                          Track("ring", "scale", Keys({{1.0, 0.5}, {1.3, 6.0}})),
@@ -236,7 +237,7 @@ ordered_json Shuffle() {
     ordered_json whirl = {Track("", "scale", Keys({{0, 0.1}, {0.3, 1.2}, {1.6, 1.0}, {2.0, 0.2}})),
                           Track("swirl", "rotation", Keys({{0, 0}, {2.0, -900}})),
                           Track("swirl", "color", Rainbow(2.0)),
-                          Track("swirl", "alpha", Keys({{0, 0.2}, {0.3, 0.9}, {1.6, 0.9}, {2.0, 0}})),
+                          Track("swirl", "alpha", Keys({{0, 0.2}, {0.3, 0.6}, {1.6, 0.6}, {2.0, 0}})),
                           Track("glow", "alpha", Keys({{0, 0}, {0.3, 0.6}, {1.6, 0.6}, {2.0, 0}}))};
     return Controller("Shuffle", {Blast("Shuffle", 2.0, whirl)});
 }
