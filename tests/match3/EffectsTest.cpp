@@ -67,6 +67,23 @@ TEST_F(EffectsTest, EveryPoolIsFilledAtTheStartUnderItsParent) {
         EXPECT_FALSE(single->node->ActiveSelf());
         EXPECT_EQ(single->node->Parent(), &own);
     }
+    // The parts the operations reach: the burst's tint, the picture and its tail, the clips' states.
+    EXPECT_TRUE(fx.eliminateEffect.members.back().starAround);
+    EXPECT_TRUE(fx.flyPointSpriteEffect.members.back().sprite && fx.flyPointSpriteEffect.members.back().tail);
+    const std::pair<const Eliminate_EffectMgr::Member*, const char*> states[] = {
+        {&fx.shootingStar_H.members[0], "lightningBomb_shoting"},
+        {&fx.shootingStar_V.members[0], "lightningBomb_shoting"},
+        {&fx.shootingStar_crossEffect.members[0], "lightningBomb_crossShoting"},
+        {&fx.shooting_Range.members[0], "fuzeBomb_explosion"},
+        {&fx.shooting_FusionRange.members[0], "fuzeBomb_LV2_explosion"},
+        {&fx.shooting_Color.members[0], "colorBomb_explore"},
+        {&fx.shooting_All, "explorsion"},
+        {&fx.shuffleEffect, "Shuffle"},
+    };
+    for (const auto& [member, state] : states) {
+        ASSERT_TRUE(member->animator) << state;
+        EXPECT_TRUE(member->animator->HasState(state)) << state;
+    }
     EXPECT_TRUE(fx.hammerEffect.node && fx.nineEffect.node);
     EXPECT_TRUE(fx.GetHammerStop() && fx.GetNineStop());
     EXPECT_FLOAT_EQ(fx.shooting_All.node->Position().y, Board().GetNode().Position().y) << "over the board view";
