@@ -19,6 +19,7 @@ const std::vector<Sheet>& AllSheets() {
         {"words", BuildWordSheet},
         {"eliminate", BuildEliminateSheet},
         {"novice", BuildNoviceSheet},
+        {"effects", BuildEffectSheet},
     };
     return sheets;
 }
