@@ -47,6 +47,14 @@ public:
     void Pump();
     size_t Active() const { return active_.size() + failed_.size(); }
 
+    // Transfers open in every multi of the process: while any is, the
+    // headless frame loop waits on the network rather than racing ahead.
+    static size_t OpenInProcess();
+    // Waits until an open transfer's socket is ready or curl's own timer is
+    // due, at most `seconds`; true when that happened before the time ran out.
+    // Returns false at once when nothing is open.
+    static bool WaitForActivity(double seconds);
+
 private:
     struct Failed {
         std::unique_ptr<CurlTransfer> transfer;

@@ -53,7 +53,7 @@ mkdir -p "$work/data"
 
 for script in "$@"; do
   echo "== $script"
-  if ! timeout 120 "$kesh" --headless --script "$script" --settings "$work/settings.json" --data-dir "$work/data"; then
+  if ! timeout 120 "$kesh" --headless --fast --script "$script" --settings "$work/settings.json" --data-dir "$work/data"; then
     echo "run_through_proxy: $script failed; faults served:" >&2
     cat "$work/proxy.log" >&2
     exit 1
