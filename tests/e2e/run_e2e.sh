@@ -41,11 +41,11 @@ server_args=(--port 0 --db "$work/server.db" --assets "$source_dir/assets")
 "$server_bin" "${server_args[@]}" >"$work/server.log" 2>&1 &
 server_pid=$!
 port=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 1000); do
   port="$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n 1)"
   [ -n "$port" ] && break
   kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
-  sleep 0.1
+  sleep 0.01
 done
 [ -n "$port" ] || { echo "run_e2e: the game server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
 
