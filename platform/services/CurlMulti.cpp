@@ -37,7 +37,10 @@ bool Ready(CURLM* multi, int ms) {
     long due = -1;
     if (curl_multi_timeout(multi, &due) == CURLM_OK && due == 0) return true;
     int events = 0;
-    if (curl_multi_poll(multi, nullptr, 0, ms, &events) != CURLM_OK) return false;
+    if (curl_multi_poll(multi, nullptr, 0, ms, &events) != CURLM_OK) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));  // paced, rather than spinning
+        return false;
+    }
     if (events > 0) return true;
     return curl_multi_timeout(multi, &due) == CURLM_OK && due == 0;
 }
@@ -84,12 +87,6 @@ void CurlMulti::Add(std::unique_ptr<CurlTransfer> transfer) {
         return;
     }
     active_.emplace(easy, std::move(transfer));
-}
-
-size_t CurlMulti::OpenInProcess() {
-    size_t open = 0;
-    for (const CurlMulti* multi : LiveMultis()) open += multi->Active();
-    return open;
 }
 
 bool CurlMulti::WaitForActivity(double seconds) {

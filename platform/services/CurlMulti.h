@@ -47,12 +47,11 @@ public:
     void Pump();
     size_t Active() const { return active_.size() + failed_.size(); }
 
-    // Transfers open in every multi of the process: while any is, the
-    // headless frame loop waits on the network rather than racing ahead.
-    static size_t OpenInProcess();
-    // Waits until an open transfer's socket is ready or curl's own timer is
-    // due, at most `seconds`; true when that happened before the time ran out.
-    // Returns false at once when nothing is open.
+    // Waits until a transfer open in any multi of the process has a socket
+    // ready or curl's own timer due, at most `seconds`; true when that
+    // happened in time. Returns false at once when nothing is open. The
+    // headless frame loop waits here so that it never races ahead of the
+    // network.
     static bool WaitForActivity(double seconds);
 
 private:
