@@ -2,6 +2,7 @@
 # Runs app scripts end to end: one local game server on a free port, one data
 # folder, and the app headless once per script, in order (so a later script
 # sees what an earlier one left: the stored login, the server's accounts).
+# The app runs --fast: frames back to back, waiting only on the network.
 #
 #   run_e2e.sh KESH KESH_SERVER SOURCE_DIR [--server-settings FILE] [--prefs FILE] [--seed-file FILE]
 #              [--static DIR] STEP...
@@ -40,11 +41,11 @@ server_args=(--port 0 --db "$work/server.db" --assets "$source_dir/assets")
 "$server_bin" "${server_args[@]}" >"$work/server.log" 2>&1 &
 server_pid=$!
 port=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 1000); do
   port="$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n 1)"
   [ -n "$port" ] && break
   kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
-  sleep 0.1
+  sleep 0.01
 done
 [ -n "$port" ] || { echo "run_e2e: the game server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
 
@@ -88,7 +89,7 @@ while [ $# -gt 0 ]; do
   esac
   script="$1"; shift
   echo "== ${scene_args[*]} $script"
-  if ! timeout 120 "$kesh" --headless "${scene_args[@]}" --script "$script" --settings "$work/settings.json" --data-dir "$work/data"; then
+  if ! timeout 120 "$kesh" --headless --fast "${scene_args[@]}" --script "$script" --settings "$work/settings.json" --data-dir "$work/data"; then
     echo "run_e2e: $script failed" >&2
     exit 1
   fi
