@@ -16,7 +16,8 @@ bool ToNumber(const std::string& text, T& out) {
 const char* UsageText() {
     return "usage: kesh [OPTION]...\n"
            "  --headless         open no window (also when no display can be opened)\n"
-           "  --fast             run frames back to back instead of 60 a second\n"
+           "  --fast             run frames back to back instead of 60 a second (a frame\n"
+           "                     still waits on a network transfer that is open)\n"
            "  --frames N         quit after N frames\n"
            "  --script FILE      drive the app with the commands in FILE\n"
            "  --data-dir DIR     prefs, saves and the analytics log (default ~/.local/share/kesh)\n"

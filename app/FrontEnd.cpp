@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/CurlMulti.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 
@@ -48,7 +49,12 @@ void FrontEnd::EndFrame(engine::World& world) {
         // Paced to real time so that the clock and a real server agree.
         next_ += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next_);
+        return;
     }
+    // Back to back, but a frame with a transfer open waits for the network
+    // (a frame's time at most): the clock never runs ahead of a reply, so a
+    // server that is slow or silent gets the real time it would get paced.
+    engine::CurlMulti::WaitForActivity(kHeadlessFrame);
 }
 
 }  // namespace kesh::app

@@ -1,7 +1,7 @@
 #pragma once
 // What stands around the frame loop: the desktop window (unless --headless,
 // or when no display can be opened) with real frame times, or the headless
-// pacing of 60 frames a second (none with --fast).
+// pacing of 60 frames a second (with --fast, none unless the network is busy).
 
 #include "app/AppOptions.h"
 #include "platform/sdl/FramePacer.h"

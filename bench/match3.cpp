@@ -2,7 +2,9 @@
 // time the board comes to rest; goal at most 5 us, measured on a board with
 // no move, where the search tries every pair) and one frame holding one fixed step of the board
 // while a cascade is in flight (half the board falling in from the spawn row;
-// goal at most 50 us).
+// goal at most 50 us), and that frame with the effects a cascade plays
+// (the match-3 frame's goal: at most 170 us).
+#include "match3/Eliminate_EffectMgr.h"
 #include "match3/Eliminate_EliminateMgr.h"
 #include "match3/Eliminate_JudgeMgr.h"
 #include "match3/Eliminate_MenuMgr.h"
@@ -76,6 +78,33 @@ void BM_FixedStepWithACascadeInFlight(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FixedStepWithACascadeInFlight);
+
+// The same frames with the board's effects going as a cascade plays them:
+// every half second a run of five bursts, a row blast, a glow and three
+// flights, so pooled particles, clips, shakes and flights are all in flight.
+void BM_FrameWithACascadeAndEffects(benchmark::State& state) {
+    auto board = std::make_unique<Board>(4);
+    const float step = board->hw.World().GetClock().fixedDeltaTime;
+    int frame = 0;
+    for (auto _ : state) {
+        if (board->menu->EliminateMgr->getUseReset() || board->menu->isPause) {
+            state.PauseTiming();
+            board.reset();
+            board = std::make_unique<Board>(4);
+            state.ResumeTiming();
+        }
+        if (frame++ % 25 == 0) {
+            Eliminate_EffectMgr& fx = *board->menu->EffectMgr;
+            const int row = frame / 25 % kN;
+            for (int c = 0; c < 5; ++c) fx.playEliminateEffect(board->menu->getWorldPos(row, c), 2001 + c);
+            fx.playH(board->menu->getWorldPos(row, 2));
+            fx.playGlowball(board->menu->getWorldPos(row, 6));
+            for (int c = 0; c < 3; ++c) fx.flyTarget(board->menu->getWorldPos(0, 0), board->menu->getWorldPos(7, c), nullptr);
+        }
+        board->hw.World().Frame(step);
+    }
+}
+BENCHMARK(BM_FrameWithACascadeAndEffects);
 
 }  // namespace
 

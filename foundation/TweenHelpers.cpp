@@ -128,14 +128,22 @@ void TweenHelpers::flyTargetSprite(engine::Node& parent, engine::Vec3 start, eng
 void TweenHelpers::CanvasShake(engine::Node* canvas, float time, float power, float delayedTime) {
     if (!canvas && engine::World::HasCurrent()) canvas = engine::World::Current().Find("TopCanvas");
     if (!canvas) return;
-    engine::anim::KillTweens(kShakeId);
-    canvas->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    // The shaken node goes back to where it rested before the shake, so a
+    // board placed off centre stays where its scene put it.
+    static engine::Ref<engine::Node> shaken;
+    static engine::Vec3 rest;
+    if (engine::anim::KillTweens(kShakeId) > 0) {
+        if (engine::Node* node = shaken.TryGet()) node->SetLocalPosition(rest);
+    }
+    shaken = canvas;
+    rest = canvas->LocalPosition();
     const engine::Ref<engine::Node> target(canvas);
+    const engine::Vec3 home = rest;
     Sequence::Create(canvas->GetWorld())
         .AppendInterval(delayedTime)
         .Append(Tween::ShakePosition(*canvas, time, power, 10, 90.0f, false, true))
-        .AppendCallback([target] {
-            if (engine::Node* node = target.TryGet()) node->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        .AppendCallback([target, home] {
+            if (engine::Node* node = target.TryGet()) node->SetLocalPosition(home);
         })
         .SetId(kShakeId);
 }

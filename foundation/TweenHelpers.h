@@ -39,7 +39,8 @@ public:
     static void flyTargetSprite(engine::Node& parent, engine::Vec3 start, engine::Vec3 target,
                                 std::shared_ptr<const engine::Sprite> sprite, Call call);
     // Shakes the canvas (default "TopCanvas") after a delay; a new shake
-    // replaces a running one and the canvas always ends at 0.
+    // replaces a running one and the canvas always ends where it rested
+    // (0 for a canvas).
     static void CanvasShake(engine::Node* canvas, float time, float power, float delayedTime);
 
     // The five points of an Attract flight through `control` (tests check

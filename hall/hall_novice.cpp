@@ -158,20 +158,9 @@ void hall_novice::BuildMesh(engine::ui::Mesh& mesh) {
     const engine::ui::RectTransform& rect = GetRectTransform();
     const engine::Vec2 size = rect.Size();
     const engine::Vec2 pivot = rect.Pivot();
-    const engine::Color color = GetColor();
     const float left = -pivot.x * size.x, right = (1 - pivot.x) * size.x;
     const float bottom = -pivot.y * size.y, top = (1 - pivot.y) * size.y;
-    mesh.AddVertex({left, top}, color);
-    mesh.AddVertex({right, top}, color);
-    mesh.AddVertex({right, bottom}, color);
-    mesh.AddVertex({left, bottom}, color);
-    mesh.AddVertex({_targetmin.x, _targetmax.y}, color);
-    mesh.AddVertex({_targetmax.x, _targetmax.y}, color);
-    mesh.AddVertex({_targetmax.x, _targetmin.y}, color);
-    mesh.AddVertex({_targetmin.x, _targetmin.y}, color);
-    static constexpr uint32_t kFrame[8][3] = {{4, 0, 1}, {4, 1, 5}, {5, 1, 2}, {5, 2, 6},
-                                              {6, 2, 3}, {6, 3, 7}, {7, 3, 0}, {7, 0, 4}};
-    for (const auto& t : kFrame) mesh.AddTriangle(t[0], t[1], t[2]);
+    mesh.AddFrame(left, top, right, bottom, {_targetmin.x, _targetmin.y}, {_targetmax.x, _targetmax.y}, GetColor());
 }
 
 bool hall_novice::IsRaycastLocationValid(engine::Vec2 screenPoint) const {

@@ -86,8 +86,9 @@ void Eliminate_PropMgr::implementProp(const engine::Ref<eliminate_block>& curBlo
 void Eliminate_PropMgr::propClear(int row, int col, int type, engine::Vec3 blockPos) {
     engine::Ref<eliminate_menu> menu = MainData;
     Eliminate_EffectMgr& effects = *menu->EffectMgr;
-    auto boom = [menu](const std::vector<Cell>& cells, const char* effect) {
-        if (effect) menu->EffectMgr->play(effect);
+    using Effect = void (Eliminate_EffectMgr::*)(engine::Vec3);
+    auto boom = [menu, blockPos](const std::vector<Cell>& cells, Effect effect) {
+        if (effect) (menu->EffectMgr.get()->*effect)(blockPos);
         MusicMgr::PlaySound(kBombSound);
         menu->PropMgr->clearCells(cells);
         MusicMgr::PhoneShock();
@@ -95,15 +96,15 @@ void Eliminate_PropMgr::propClear(int row, int col, int type, engine::Vec3 block
     switch (type) {
     case 2006:
         menu->setPropPause(1.0f);
-        later(0.25f, [boom, row] { boom(RowCells(row), "playH"); });
+        later(0.25f, [boom, row] { boom(RowCells(row), &Eliminate_EffectMgr::playH); });
         break;
     case 2007:
         menu->setPropPause(1.0f);
-        later(0.25f, [boom, col] { boom(ColCells(col), "playV"); });
+        later(0.25f, [boom, col] { boom(ColCells(col), &Eliminate_EffectMgr::playV); });
         break;
     case 2008:
         menu->setPropPause(1.0f);
-        effects.play("playRange");
+        effects.playRange(blockPos);
         later(0.5f, [boom, row, col] { boom(AreaCells(row, col), nullptr); });
         break;
     case 2009:
@@ -117,7 +118,7 @@ void Eliminate_PropMgr::propClear(int row, int col, int type, engine::Vec3 block
         later(0.25f, [boom, row, col] {
             std::vector<Cell> cells = ColCells(col);
             for (const Cell& c : RowCells(row)) cells.push_back(c);
-            boom(cells, "playCross");
+            boom(cells, &Eliminate_EffectMgr::playCross);
         });
         break;
     case 102:
@@ -125,14 +126,14 @@ void Eliminate_PropMgr::propClear(int row, int col, int type, engine::Vec3 block
         later(0.5f, [menu, boom, row, col] {
             MusicMgr::PlaySound(kBombSound);
             for (int r = std::max(row - 1, 0); r <= std::min(row + 1, kN - 1); ++r) {
-                menu->EffectMgr->play("playH");
+                menu->EffectMgr->playH(menu->getWorldPos(r, col));
                 menu->PropMgr->clearCells(RowCells(r));
             }
             MusicMgr::PhoneShock();
             menu->PropMgr->later(0.5f, [menu, row, col] {
                 MusicMgr::PlaySound(kBombSound);
                 for (int c = std::max(col - 1, 0); c <= std::min(col + 1, kN - 1); ++c) {
-                    menu->EffectMgr->play("playV");
+                    menu->EffectMgr->playV(menu->getWorldPos(row, c));
                     menu->PropMgr->clearCells(ColCells(c));
                 }
                 MusicMgr::PhoneShock();
@@ -141,7 +142,7 @@ void Eliminate_PropMgr::propClear(int row, int col, int type, engine::Vec3 block
         break;
     case 103:
         menu->setPropPause(1.0f);
-        effects.play("playFusionRange");
+        effects.playFusionRange(blockPos);
         later(0.5f, [boom, row, col] { boom(BigAreaCells(row, col), nullptr); });
         break;
     default:
@@ -168,7 +169,7 @@ void Eliminate_PropMgr::threeRowAndCol(const std::vector<engine::Ref<eliminate_b
     engine::Ref<eliminate_menu> menu = MainData;
     engine::anim::Tween::Move(a->GetNode(), {bPos.x, bPos.y, a->WorldPos().z}, 0.25f).OnComplete([=] {
         if (!menu) return;
-        menu->EffectMgr->play("playGlowball");
+        menu->EffectMgr->playGlowball(bPos);
         if (a) a->fusionClear();
         if (b) b->blockClear();
         if (aType != 2009 && bType != 2009) {
@@ -187,7 +188,7 @@ void Eliminate_PropMgr::clearHomochromatic(int aType, int bType, engine::Vec3 po
         clearAll();
         return;
     }
-    MainData->EffectMgr->play("playColor");
+    MainData->EffectMgr->playColor(pos);
     for (int special : {2006, 2007, 2008}) {
         if (aType == special || bType == special) {
             setRandomBomb(special, pos);
@@ -205,7 +206,7 @@ void Eliminate_PropMgr::clearHomochromatic(int aType, int bType, engine::Vec3 po
     if (selected.empty()) selected = MainData->BlockMgr->getColorBlock(NumberMgr::GetRandom(2001, 2005));
     if (selected.empty()) return;
     for (const auto& ref : selected) {
-        MainData->EffectMgr->flyTarget(pos, ref, [ref] {
+        MainData->EffectMgr->flyTarget(pos, ref->WorldPos(), [ref] {
             if (ref) ref->playHitAni();
         });
     }
@@ -235,7 +236,7 @@ void Eliminate_PropMgr::setRandomBomb(int type, engine::Vec3 pos) {
     if (selected.empty()) return;
     engine::Ref<eliminate_menu> menu = MainData;
     for (const auto& ref : selected) {
-        MainData->EffectMgr->flyTarget(pos, ref, [menu, ref, type] {
+        MainData->EffectMgr->flyTarget(pos, ref->WorldPos(), [menu, ref, type] {
             if (!ref || !menu) return;
             ref->playHitAni();
             if (!menu->TerrainMgr->isEliminateTerrain(ref->blockRow, ref->blockCol)) ref->changeProp(type);
@@ -246,7 +247,7 @@ void Eliminate_PropMgr::setRandomBomb(int type, engine::Vec3 pos) {
 
 void Eliminate_PropMgr::clearAll() {
     MainData->setPropPause(1.75f);
-    MainData->EffectMgr->play("playClearAll");
+    MainData->EffectMgr->playClearAll();
     engine::Ref<eliminate_menu> menu = MainData;
     later(1.0f, [menu] {
         MusicMgr::PlaySound(kColourBoomSound);
@@ -324,7 +325,7 @@ void Eliminate_PropMgr::endBomb(engine::Vec3 pos, int step) {
     menu.setPropPause(2.0f);
     const Eliminate_BlockMgr::BlockList selected = menu.BlockMgr->getStepBlock(step);
     for (const auto& ref : selected) {
-        menu.EffectMgr->flyTarget(pos, ref, [ref] {
+        menu.EffectMgr->flyTarget(pos, ref->WorldPos(), [ref] {
             if (eliminate_block* b = ref.TryGet()) {
                 b->playHitAni();
                 b->changeProp(NumberMgr::GetRandom(2006, 2007));

@@ -358,8 +358,10 @@ void eliminate_block::blockClearCall() {
 
 void eliminate_block::blockFly() {
     const engine::Vec3 from = WorldPos();
+    const engine::ui::Image* image = blockImage.TryGet();
+    const auto picture = image ? image->GetSprite() : nullptr;  // before the recycle paints a new colour
     blockClearCall();
-    MainData->EffectMgr->flyTargetSprite(from, MainData->GetNode().Position(), nullptr, nullptr, false);
+    MainData->EffectMgr->flyTargetSprite(from, MainData->GetNode().Position(), picture, nullptr, true);
 }
 
 void eliminate_block::fusionBlock(int type, const engine::Ref<eliminate_block>& target) {
@@ -408,7 +410,7 @@ void eliminate_block::fusionClear() {
 }
 
 void eliminate_block::changeProp(int type) {
-    MainData->EffectMgr->play("playGlowball");
+    MainData->EffectMgr->playGlowball(WorldPos());
     setType(type);
     setCellCode(blockRow, blockCol, type);
     setImage();

@@ -1,6 +1,7 @@
 #include "match3/eliminate_boardDemo.h"
 
 #include "match3/Eliminate_DataMgr.h"
+#include "match3/Eliminate_EffectMgr.h"
 #include "match3/Eliminate_JudgeMgr.h"
 #include "match3/Eliminate_MenuMgr.h"
 #include "match3/Eliminate_TerrainMgr.h"
@@ -15,6 +16,7 @@ eliminate_menu& eliminate_boardDemo::BuildBoard(engine::Node& parent, const Elim
     engine::Node* node = engine::InstantiateTemplate(parent.GetWorld(), eliminate_menu::kTemplate, &parent);
     if (!node) throw std::runtime_error(std::string("missing template ") + eliminate_menu::kTemplate);
     auto& menu = node->AddComponent<eliminate_menu>();
+    menu.EffectMgr->initEffect(menu.GetNode());
     menu.createBlock(mapList, blockList);
     menu.TerrainMgr->initTerrainMgr(menu, mapList, terrainList);
     menu.isLoad = true;

@@ -1,10 +1,12 @@
 #include "match3/eliminate_game.h"
 
+#include "foundation/DataMgr.h"
 #include "foundation/LevelDataMgr.h"
 #include "foundation/MusicMgr.h"
 #include "foundation/Net.h"
 #include "foundation/NetMgr.h"
 #include "foundation/Reply.h"
+#include "match3/Eliminate_DataMgr.h"
 #include "match3/Eliminate_GameData.h"
 #include "match3/Eliminate_LevelMgr.h"
 #include "match3/Eliminate_MenuMgr.h"
@@ -13,7 +15,9 @@
 #include "match3/eliminate_menu.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/World.h"
+#include "platform/services/AudioSource.h"
 #include "platform/services/HttpForm.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TemplateWiring.h"
 
 #include <stdexcept>
@@ -26,6 +30,11 @@ engine::Node& NeedTemplate(engine::World& world, const char* path, engine::Node*
     return *node;
 }
 
+engine::AudioSource* SourceAt(const char* path) {
+    engine::Node* node = engine::Find(path);
+    return node ? node->GetComponent<engine::AudioSource>() : nullptr;
+}
+
 }  // namespace
 
 void eliminate_game::Register(engine::World& world) {
@@ -33,11 +42,20 @@ void eliminate_game::Register(engine::World& world) {
         engine::Node& canvas = NeedTemplate(w, kCanvasTemplate, nullptr);
         canvas.SetName("Canvas");
         NeedTemplate(w, kTopCanvasTemplate, nullptr).SetName("TopCanvas");
+        engine::Node& music = w.CreateRoot("MusicSource");
+        music.AddComponent<engine::AudioSource>().SetLoop(true);
+        music.AddChild("SoundSource").AddComponent<engine::AudioSource>();
+        music.AddChild("HumanSource").AddComponent<engine::AudioSource>();
         canvas.AddComponent<eliminate_game>();
     });
 }
 
+void eliminate_game::Awake() { DataMgr::ClearRes(); }
+
 void eliminate_game::Start() {
+    Eliminate_DataMgr::startLoadCSV();
+    MusicMgr::SetAudioSource(SourceAt("MusicSource"), SourceAt("MusicSource/SoundSource"),
+                             SourceAt("MusicSource/HumanSource"));
     MusicMgr::PlayMusic("Eliminate/Music/BGM/match3_game_BGM");
     engine::Node* top = engine::Find("TopCanvas");
     topCanvas_ = top ? top : &GetNode();
@@ -62,11 +80,16 @@ void eliminate_game::Start() {
         board->gameEnd = [self](bool isWin) {
             if (eliminate_game* game = self.TryGet()) game->gameEnd(isWin);
         };
-        board->isPause = false;
         board_ = board;
+        createPropMenu(*board);
         bindPause();
     }
+    engine::Node* bgNode = GetNode().Find("BG");
+    if (auto* bg = bgNode ? bgNode->GetComponent<engine::ui::Image>() : nullptr)
+        bg->SetSprite(Eliminate_DataMgr::GetEliminateBG("Background_mohu"));
     setPropList();
+    DataMgr::judgeISIpad(&GetNode());
+    if (topCanvas_.TryGet() != &GetNode()) DataMgr::judgeISIpad(topCanvas_.TryGet());
 }
 
 void eliminate_game::bindPause() {
@@ -83,6 +106,8 @@ void eliminate_game::gameEnd(bool isWin) {
     eliminate_menu* board = board_.TryGet();
     eliminate_endMenu* end = endMenu_.TryGet();
     if (!board || !end) return;
+    // The tutorial's overlay sits above the menus: it goes when the level ends.
+    board->MenuMgr->hideNovice();
     end->openEnd(isWin, board->MenuMgr->getScoreStar(), board->MenuMgr->score);
 }
 
@@ -95,10 +120,28 @@ void eliminate_game::addSteps(int num) {
     if (eliminate_menu* board = board_.TryGet()) board->MenuMgr->addSteps(num);
 }
 
-void eliminate_game::setPropList() {
+void eliminate_game::createPropMenu(eliminate_menu& board) {
+    engine::Node& bar = NeedTemplate(GetWorld(), eliminate_propMenu::kTemplate, topCanvas_.TryGet());
+    // Under the settings and end menus, which were made before it.
+    if (eliminate_setMenu* set = setMenu_.TryGet()) bar.SetSiblingIndex(set->GetNode().SiblingIndex());
+    eliminate_propMenu& menu = bar.AddComponent<eliminate_propMenu>();
+    menu.MainMenu = &board;
+    propMenu_ = &menu;
+    engine::Ref<eliminate_game> self(this);
+    board.cancalProp = [self] {
+        if (eliminate_game* game = self.TryGet()) game->cancalProp();
+    };
+}
+
+void eliminate_game::cancalProp() {
+    if (eliminate_propMenu* bar = propMenu_.TryGet()) bar->cancalProp();
+}
+
+void eliminate_game::setPropList(std::function<void()> done) {
     engine::HttpForm form;
     form.Add("game_id", std::to_string(eliminate_endMenu::kGameId));
-    Quon::Kesh::Net::Post("/app/game/get_items", std::move(form), [](const std::string& reply) {
+    Quon::Kesh::Net::Post("/app/game/get_items", std::move(form), [done = std::move(done)](const std::string& reply) {
+        if (done) done();
         auto read = NetMgr::CallBack::Read<Hall_Net::Reply<Eliminate_Net::Eliminate_Prop_List>>(reply);
         if (read && NetMgr::CallBack::IsNoError(*read)) Eliminate_Net::PropList = read->data.items;
     });

@@ -87,6 +87,7 @@ Eliminate_Grid eliminate_menu::ChangeIntListType(const std::vector<int>& list) {
 }
 
 void eliminate_menu::initMenu(const Eliminate_Save::MapData& save) {
+    EffectMgr->initEffect(GetNode());
     MenuMgr->initMenuData(*this, save.numberOfSteps);
     MenuMgr->setScore(save.scoreList);
     SaveMgr->initSave(*this);
@@ -272,7 +273,7 @@ void eliminate_menu::resetBlock() {
     MusicMgr::PlaySound(kShuffleSound);
     isPause = true;
     MenuMgr->resetBlockTip();
-    EffectMgr->play("playShuffle");
+    EffectMgr->playShuffle();
     engine::Ref<eliminate_menu> self(this);
     Eliminate_Timing::After(GetNode(), 0.5f, [self] {
         std::vector<engine::Ref<eliminate_block>> collected;

@@ -85,13 +85,14 @@ void eliminate_terrain::playClearEffect() {
     if (type == 1001 || type == 1005 || type == 1006) {
         if (!gone) return;
         MusicMgr::PlaySound("Eliminate/Music/Voice/match3_game_icebroken");
-        effects.play("playIce");
+        effects.playIce(WorldPos());
     } else if (type == 1004 || type == 1007) {
         MusicMgr::PlaySound("Eliminate/Music/Voice/match3_game_chain");
-        effects.play(TerrainData.EliminateCount == 1 ? "playRopeLeft" : "playRopeRight");
+        if (TerrainData.EliminateCount == 1) effects.playRopeLeft(WorldPos());
+        else effects.playRopeRight(WorldPos());
     } else if (type == 1002 && gone) {
         MusicMgr::PlaySound("Eliminate/Music/Voice/match3_game_jelly");
-        effects.play("playJelly");
+        effects.playJelly(WorldPos());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,12 +75,15 @@ namespace {
 
 // SQLite gives the -wal and -shm files the database file's mode, so creating
 // it 0600 covers all three; files left by an older run are narrowed too.
+// An existing file is never opened here: closing any descriptor of it would
+// drop this process's POSIX locks, which the connections already open rely
+// on to keep another process from taking their WAL away.
 void MakeOwnerOnly(const std::string& path) {
     if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return;  // SQLite reports why when it opens the file
-    ::fchmod(fd, 0600);
-    ::close(fd);
+    if (::chmod(path.c_str(), 0600) != 0 && errno == ENOENT) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);  // else SQLite reports why when it opens the file
+    }
     for (const char* suffix : {"-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/sdl/MixerAudioBackend.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/services/AudioEngine.h"
 #include "platform/services/DeviceClipboard.h"
 
@@ -40,8 +41,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window->window_, 150, 267);
-    const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    window->native_ = SDL_CreateRenderer(window->window_, -1, flags);
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (RendererChoice::UseSoftware(RendererChoice::Look())) {
+        // Without this SDL would present the software picture through GL.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        window->native_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+    } else {
+        window->native_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    }
     if (!window->native_) {
         Log::Warningf("no accelerated renderer ({}); drawing in software", SDL_GetError());
         window->native_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);

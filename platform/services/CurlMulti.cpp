@@ -2,7 +2,10 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
+#include <thread>
 #include <utility>
 
 namespace engine {
@@ -21,6 +24,25 @@ void FinishGuarded(CurlTransfer& transfer, CURLcode code) {
     } catch (const std::exception& e) {
         Log::Errorf("network transfer completion failed: {}", e.what());
     }
+}
+
+// Every live multi (all on the main thread), for the process-wide wait.
+std::vector<CurlMulti*>& LiveMultis() {
+    static std::vector<CurlMulti*> live;
+    return live;
+}
+
+// Ready sockets or a due timer; waits at most `ms` for them.
+bool Ready(CURLM* multi, int ms) {
+    long due = -1;
+    if (curl_multi_timeout(multi, &due) == CURLM_OK && due == 0) return true;
+    int events = 0;
+    if (curl_multi_poll(multi, nullptr, 0, ms, &events) != CURLM_OK) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));  // paced, rather than spinning
+        return false;
+    }
+    if (events > 0) return true;
+    return curl_multi_timeout(multi, &due) == CURLM_OK && due == 0;
 }
 
 }  // namespace
@@ -43,9 +65,12 @@ std::string CurlTransfer::ErrorText(CURLcode code) const {
 CurlMulti::CurlMulti() {
     EnsureCurlGlobalInit();
     multi_ = curl_multi_init();
+    LiveMultis().push_back(this);
 }
 
 CurlMulti::~CurlMulti() {
+    auto& live = LiveMultis();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     for (auto& [easy, transfer] : active_) curl_multi_remove_handle(multi_, easy);
     active_.clear();
     if (multi_ != nullptr) curl_multi_cleanup(multi_);
@@ -62,6 +87,32 @@ void CurlMulti::Add(std::unique_ptr<CurlTransfer> transfer) {
         return;
     }
     active_.emplace(easy, std::move(transfer));
+}
+
+bool CurlMulti::WaitForActivity(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::vector<CURLM*> busy;
+    for (const CurlMulti* multi : LiveMultis()) {
+        // A failed start finishes at the next pump: nothing to wait for.
+        if (!multi->failed_.empty()) return true;
+        if (!multi->active_.empty() && multi->multi_ != nullptr) busy.push_back(multi->multi_);
+    }
+    if (busy.empty()) return false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        if (busy.size() == 1) {
+            // curl wakes early for its own timers; a timer not yet due waits on.
+            if (Ready(busy.front(), static_cast<int>(left))) return true;
+            continue;
+        }
+        // Several multis: look at each, then nap briefly.
+        for (CURLM* multi : busy) {
+            if (Ready(multi, 0)) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 1)));
+    }
 }
 
 void CurlMulti::Pump() {

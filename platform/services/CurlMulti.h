@@ -47,6 +47,13 @@ public:
     void Pump();
     size_t Active() const { return active_.size() + failed_.size(); }
 
+    // Waits until a transfer open in any multi of the process has a socket
+    // ready or curl's own timer due, at most `seconds`; true when that
+    // happened in time. Returns false at once when nothing is open. The
+    // headless frame loop waits here so that it never races ahead of the
+    // network.
+    static bool WaitForActivity(double seconds);
+
 private:
     struct Failed {
         std::unique_ptr<CurlTransfer> transfer;

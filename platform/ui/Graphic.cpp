@@ -20,6 +20,16 @@ void Mesh::AddQuad(Vec2 min, Vec2 max, Color color, Vec2 uvMin, Vec2 uvMax) {
     AddTriangle(first + 2, first + 3, first);
 }
 
+void Mesh::AddFrame(float left, float top, float right, float bottom, Vec2 holeMin, Vec2 holeMax, Color color) {
+    const uint32_t first = static_cast<uint32_t>(vertices.size());
+    for (Vec2 p : {Vec2{left, top}, Vec2{right, top}, Vec2{right, bottom}, Vec2{left, bottom}, Vec2{holeMin.x, holeMax.y},
+                   holeMax, Vec2{holeMax.x, holeMin.y}, holeMin})
+        AddVertex(p, color);
+    static constexpr uint32_t kFrame[8][3] = {{4, 0, 1}, {4, 1, 5}, {5, 1, 2}, {5, 2, 6},
+                                              {6, 2, 3}, {6, 3, 7}, {7, 3, 0}, {7, 0, 4}};
+    for (const auto& t : kFrame) AddTriangle(first + t[0], first + t[1], first + t[2]);
+}
+
 void Graphic::SetColor(Color c) {
     if (c == color_) return;
     color_ = c;

@@ -32,6 +32,10 @@ struct Mesh {
     // Four vertices (bottom left, top left, top right, bottom right) and two
     // triangles; uvMin is the top-left texture coordinate.
     void AddQuad(Vec2 min, Vec2 max, Color color, Vec2 uvMin = {0, 0}, Vec2 uvMax = {1, 1});
+    // The area between an outer rect (left, top, right, bottom) and a hole
+    // inside it: the outer corners, then the hole's top left, top right,
+    // bottom right and bottom left, and eight triangles round the hole.
+    void AddFrame(float left, float top, float right, float bottom, Vec2 holeMin, Vec2 holeMax, Color color);
 };
 
 // A component on a graphic's node that edits the mesh after it is built

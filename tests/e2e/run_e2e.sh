@@ -2,6 +2,7 @@
 # Runs app scripts end to end: one local game server on a free port, one data
 # folder, and the app headless once per script, in order (so a later script
 # sees what an earlier one left: the stored login, the server's accounts).
+# The app runs --fast: frames back to back, waiting only on the network.
 #
 #   run_e2e.sh KESH KESH_SERVER SOURCE_DIR [--server-settings FILE] [--prefs FILE] [--seed-file FILE]
 #              [--static DIR] STEP...
@@ -44,11 +45,11 @@ server_args=(--port 0 --db "$work/server.db" --assets "$source_dir/assets")
 "$server_bin" "${server_args[@]}" >"$work/server.log" 2>&1 &
 server_pid=$!
 port=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 1000); do
   port="$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n 1)"
   [ -n "$port" ] && break
   kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
-  sleep 0.1
+  sleep 0.01
 done
 [ -n "$port" ] || { echo "run_e2e: the game server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
 
@@ -84,7 +85,7 @@ pay_orders() {
   done
 }
 
-app_args=(--headless --settings "$work/settings.json" --data-dir "$work/data")
+app_args=(--headless --fast --settings "$work/settings.json" --data-dir "$work/data")
 board_line() { grep -m 1 '^match3-board:' "$1" || true; }
 
 # Runs the app on the script until it shows the board, then kills it.
@@ -92,16 +93,19 @@ kill_at_board() {
   local script="$1" out="$work/killed.out" pid line=""
   "$kesh" "${app_args[@]}" --script "$script" >"$out" 2>&1 &
   pid=$!
-  for _ in $(seq 1 1200); do
+  for _ in $(seq 1 12000); do
     line="$(board_line "$out")"
     [ -n "$line" ] && break
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+    sleep 0.01
   done
+  local status=0
   kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || status=$?
   cat "$out"
   [ -n "$line" ] || { echo "run_e2e: $script showed no match-3 board" >&2; return 1; }
+  # 137: killed by the signal; anything else means the app ended on its own first.
+  [ "$status" = 137 ] || { echo "run_e2e: the app quit (status $status) before it was killed" >&2; return 1; }
   printf '%s\n' "$line" >"$work/board.kept"
   echo "killed the app at: $line"
 }

@@ -4,6 +4,7 @@
 #include "foundation/LobbyComponents.h"
 #include "foundation/Net.h"
 #include "platform/core/Node.h"
+#include "platform/services/CurlMulti.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Text.h"
@@ -22,6 +23,9 @@ namespace {
 // accepting it.
 constexpr int kSettleFrames = 10;
 constexpr auto kBusyFrameWait = std::chrono::milliseconds(2);
+// A hang or drip far below the client's own timeout looks the same to it at
+// any length; short, so that the runs do not sit in it.
+constexpr double kHangSeconds = 0.3;
 
 }  // namespace
 
@@ -64,7 +68,7 @@ FaultRunFixture::~FaultRunFixture() {
 }
 
 void FaultRunFixture::StartProxy(std::vector<FaultRule> rules) {
-    proxy_ = std::make_unique<FaultProxy>("127.0.0.1", server_->Port(), std::move(rules));
+    proxy_ = std::make_unique<FaultProxy>("127.0.0.1", server_->Port(), std::move(rules), kHangSeconds);
     const std::string base = "http://127.0.0.1:" + std::to_string(proxy_->Start(0));
     engine::Settings::Set("/server/release_url", base);
     engine::Settings::Set("/server/test_url", base);
@@ -104,6 +108,9 @@ void FaultRunFixture::Frame() {
     const bool busy = Quon::Kesh::Net::Queued() > 0 || (proxy_ && proxy_->Open() > 0);
     busyFrames_ = busy ? kSettleFrames : std::max(0, busyFrames_ - 1);
     hw_.Frames(1);
+    // A transfer out: wait for its socket, a frame's time at most, as the
+    // app's --fast run does (a silent proxy gets real time, a reply none).
+    if (engine::CurlMulti::WaitForActivity(HeadlessWorld::kFrame)) return;
     if (busyFrames_ > 0) std::this_thread::sleep_for(kBusyFrameWait);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The app's real scenes against the local game server (in-process, a fresh
 // database) through the fault proxy, over real HTTP on loopback. Frames run
-// on the virtual clock; only while a request is out do they also wait a
-// little wall time, so the clock and the server agree about what is late.
+// on the virtual clock; only while a request is out do they also wait for
+// the network (a frame's time at most), so the clock and the server agree
+// about what is late.
 
 #include "server/GameServer.h"
 #include "tests/support/FaultProxy.h"

@@ -25,11 +25,11 @@ start() {
   "$@" >"$log" 2>&1 &
   pids+=($!)
   port=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 1000); do
     port="$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" | head -n 1)"
     [ -n "$port" ] && return 0
     kill -0 "${pids[-1]}" 2>/dev/null || break
-    sleep 0.1
+    sleep 0.01
   done
   echo "run_through_proxy: $1 did not start" >&2
   cat "$log" >&2
@@ -53,7 +53,7 @@ mkdir -p "$work/data"
 
 for script in "$@"; do
   echo "== $script"
-  if ! timeout 120 "$kesh" --headless --script "$script" --settings "$work/settings.json" --data-dir "$work/data"; then
+  if ! timeout 120 "$kesh" --headless --fast --script "$script" --settings "$work/settings.json" --data-dir "$work/data"; then
     echo "run_through_proxy: $script failed; faults served:" >&2
     cat "$work/proxy.log" >&2
     exit 1

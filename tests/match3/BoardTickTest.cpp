@@ -55,8 +55,9 @@ TEST_F(BoardTickFixture, MeetingTheLastTargetRunsTheWinSequenceToTheEnd) {
     Settle();
     Tap(0, 2);
     Tap(0, 3);
-    Seconds(1.0f);
+    Seconds(1.5f);  // the swap, the clear and the items' 0.8 s flight to their icon
     EXPECT_TRUE(Board().MenuMgr->isEndAnim);
+    Seconds(2.5f);  // "mission complete" and "reward time" come first
     EXPECT_GT(Board().isWinTime, 0.0f) << "the win countdown runs";
     Seconds(4.0f);
     EXPECT_EQ(ends, std::vector<bool>{true});
@@ -73,7 +74,7 @@ TEST_F(BoardTickFixture, TheWinSequenceFiresTheSpecialsLeftOnTheBoardFirst) {
     Settle();
     Tap(0, 2);
     Tap(0, 3);
-    Seconds(8.0f);
+    Seconds(12.0f);
     EXPECT_EQ(ends, std::vector<bool>{true});
     EXPECT_GE(Score(), 20 + 7 * 50) << "the row special went off on its own";
     for (const auto& block : Board().blockList) EXPECT_FALSE(block->isPropBlock());

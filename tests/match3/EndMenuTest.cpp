@@ -75,7 +75,16 @@ protected:
         LevelDataMgr::SetCurLevel(1);
         engine::Prefs::SetInt(Eliminate_SaveMgr::FlagKey(), 0);
         world.LoadScene("Eliminate");
-        hw_.Frames(3);
+        hw_.Seconds(2.0f);  // the target intro: the board runs once its icon has landed
+        SkipTutorial();
+    }
+
+    // Level 1 teaches the game first; a player who knows it skips the lesson.
+    void SkipTutorial() {
+        constexpr const char* kSkip = "TopCanvas/noviceMenu/skipBtn";
+        for (int i = 0; i < 120 && !hw_.Find(kSkip); ++i) hw_.Frames(1);
+        ui_.Tap(kSkip);
+        hw_.Frames(2);
     }
 
     eliminate_menu& Board() {

@@ -17,7 +17,7 @@
 namespace match3_test {
 namespace {
 
-constexpr int kAttempts = 8;
+constexpr int kAttempts = 20;
 constexpr int kMaxMoves = 200;
 
 struct Cell {

@@ -104,6 +104,19 @@ TEST_F(TweenHelpersTest, ANewShakeReplacesTheRunningOneAndTheCanvasEndsAtZero) {
     EXPECT_FLOAT_EQ(Length(canvas->LocalPosition()), 0.0f) << "only the named canvas moves";
 }
 
+TEST_F(TweenHelpersTest, AShakenNodeOffCentreEndsWhereItRested) {
+    engine::Node& board = canvas->AddChild("board");
+    board.SetLocalPosition({0.0f, -100.0f, 0.0f});
+    AnimationMgr::CanvasShake(&board, 0.5f, 20.0f, 0.0f);
+    Seconds(0.2f);
+    EXPECT_GT(Length(board.LocalPosition() - engine::Vec3{0.0f, -100.0f, 0.0f}), 0.0f) << "shaking";
+    AnimationMgr::CanvasShake(&board, 0.5f, 20.0f, 0.1f);
+    EXPECT_FLOAT_EQ(board.LocalPosition().y, -100.0f) << "back at its rest, not at 0";
+    Seconds(0.7f);
+    EXPECT_FLOAT_EQ(board.LocalPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(board.LocalPosition().y, -100.0f);
+}
+
 TEST_F(TweenHelpersTest, AShakeWithoutACanvasOrTopCanvasDoesNothing) {
     AnimationMgr::CanvasShake(nullptr, 0.5f, 20.0f, 0.0f);
     Seconds(0.3f);

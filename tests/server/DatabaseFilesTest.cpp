@@ -2,9 +2,13 @@
 // owner may read them, however the process's umask is set and whatever
 // modes an older run left behind.
 
+#include "server/Database.h"
 #include "tests/server/ServerFixture.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace server::testing {
 namespace {
@@ -44,6 +48,36 @@ TEST_F(DatabaseFilesTest, AreOwnerOnly) {
             EXPECT_EQ(Mode(db + suffix), 0600u) << db << suffix;
         }
     }
+}
+
+// Another program (the sqlite3 shell, a backup) opening the database and
+// closing it again must find the server's connections there and leave the
+// WAL alone: a connection opened later must not drop the locks of those
+// already open.
+TEST(DatabaseLocks, SurviveAnotherProcessClosingTheDatabase) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kesh-db-locks-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "server.db").string();
+    {
+        Database writer(path);
+        writer.Exec("CREATE TABLE t (v INTEGER)");
+        writer.Exec("INSERT INTO t VALUES (7)");
+        Database reader(path, Database::Role::Reader);  // opened after the writer, as the pool does
+
+        // A fresh program: a forked child would share this process's idea
+        // of which locks it holds.
+        const std::string shell = "sqlite3 '" + path + "' 'SELECT count(*) FROM t' >/dev/null";
+        ASSERT_EQ(std::system(shell.c_str()), 0);
+
+        EXPECT_TRUE(std::filesystem::exists(path + "-wal")) << "the other process took the WAL away";
+        for (Database* db : {&writer, &reader}) {
+            Statement read = db->Prepare("SELECT v FROM t");
+            ASSERT_TRUE(read.Step());
+            EXPECT_EQ(read.Int(0), 7);
+        }
+        writer.Exec("INSERT INTO t VALUES (8)");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The HTTP client against real servers on loopback.
 
+#include "platform/services/CurlMulti.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/Picture.h"
 #include "tests/services/LoopbackHttpServer.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -200,6 +202,42 @@ TEST_F(HttpLoopbackTest, CallbackRunsFromPumpNotFromSend) {
     EXPECT_FALSE(op->IsDone());
     ASSERT_TRUE(PumpUntilDone(client_, op));
     EXPECT_TRUE(called);
+}
+
+// The frame loop's wait on the network (--fast): nothing open returns at
+// once; a silent server leaves every wait its full time, so the game clock
+// cannot run ahead of it; its reply ends the wait at once.
+TEST_F(HttpLoopbackTest, TheNetworkWaitSleepsOnASilentServerAndWakesOnItsReply) {
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [](double seconds) {
+        const auto start = Clock::now();
+        const bool woke = CurlMulti::WaitForActivity(seconds);
+        return std::pair{woke, std::chrono::duration<double>(Clock::now() - start).count()};
+    };
+    const auto [idleWoke, idleTook] = timed(5.0);
+    EXPECT_FALSE(idleWoke);
+    EXPECT_LT(idleTook, 1.0);
+
+    auto op = client_.Send(HttpRequest::Get(server_.Url("/slow")));
+    // Connecting and sending wake it; then the server is silent.
+    bool silent = false;
+    for (int frame = 0; frame < 100 && !silent; ++frame) {
+        const auto [woke, took] = timed(0.05);
+        silent = !woke;
+        if (silent) {
+            EXPECT_GE(took, 0.045);
+        }
+        client_.Pump();
+    }
+    ASSERT_TRUE(silent);
+    EXPECT_FALSE(op->IsDone());
+
+    slowGate_.Open();
+    const auto [replyWoke, replyTook] = timed(5.0);
+    EXPECT_TRUE(replyWoke);
+    EXPECT_LT(replyTook, 4.0);
+    ASSERT_TRUE(PumpUntilDone(client_, op));
+    EXPECT_EQ(op->Body(), "slow");
 }
 
 // Redirects: the token must not follow one, and nothing may be led off to

@@ -18,6 +18,8 @@ const std::vector<Sheet>& AllSheets() {
         {"fx", BuildFxSheet},
         {"words", BuildWordSheet},
         {"eliminate", BuildEliminateSheet},
+        {"novice", BuildNoviceSheet},
+        {"effects", BuildEffectSheet},
     };
     return sheets;
 }

@@ -23,8 +23,10 @@ void BuildIslandSheet(AssetWriter& out);      // Hall/SpriteAtlas/IslandPacker
 void BuildBackgroundSheet(AssetWriter& out);  // full-screen backgrounds
 void BuildFxSheet(AssetWriter& out);          // Common/SpriteAtlas/FxPacker
 void BuildBlockSheet(AssetWriter& out);       // Eliminate/SpriteAtlas/BlockPacker
-void BuildWordSheet(AssetWriter& out);        // Eliminate/SpriteAtlas/WordPacker
+void BuildWordSheet(AssetWriter& out);        // Eliminate/SpriteAtlas/WordPacker, word and pop-up controllers
 void BuildEliminateSheet(AssetWriter& out);   // Eliminate/Anim controllers, Eliminate/Sprite/board_frame
+void BuildNoviceSheet(AssetWriter& out);      // Eliminate/Anim/finger: the tutorial's gestures
+void BuildEffectSheet(AssetWriter& out);      // Eliminate/SpriteAtlas/EffectPacker, Eliminate/Anim/VFX controllers
 void BuildBrickSheet(AssetWriter& out);       // DZK pictures and DZK/SpriteAtlas/DZKPacker
 void BuildDzkPlaySheet(AssetWriter& out);     // DZK/SpriteAtlas/DZKPlayPacker: walls, shield, top bar, title
 void BuildFruitSheet(AssetWriter& out);       // SpeedLinkup/SpriteAtlas/FruitPacker

@@ -1,10 +1,13 @@
 // Match-3 word art: the praise words, "mission complete" and "reward time"
-// that the word animations show.
+// that the word animations show, and the animator controllers that play them
+// and the score pop-up.
 
 #include "tools/artgen/Painter.h"
 #include "tools/artgen/Sheets.h"
 #include "tools/artgen/SpriteAtlas.h"
 #include "tools/artgen/TextPainter.h"
+
+#include <nlohmann/json.hpp>
 
 namespace artgen {
 namespace {
@@ -38,10 +41,66 @@ ArtCanvas Word(const char* text, int width, Colour top, Colour bottom) {
     return canvas;
 }
 
+using nlohmann::ordered_json;
+
+constexpr const char* kAtlas = "Eliminate/SpriteAtlas/WordPacker";
+
+// [time, value] pairs of one property of the node (or of the child at `path`).
+ordered_json Track(const char* path, const char* property, std::initializer_list<std::pair<double, ordered_json>> keys) {
+    ordered_json out = {{"path", path}, {"property", property}, {"keys", ordered_json::array()}};
+    for (const auto& [time, value] : keys) out["keys"].push_back({time, value});
+    return out;
+}
+
+// A praise word: pops in over the board, holds, fades; then the idle state.
+ordered_json PraiseState(const char* state, const char* sprite) {
+    return {{"name", state}, {"length", 1.3}, {"next", "wordAnim_none"},
+            {"tracks", {Track("", "sprite", {{0, std::string(kAtlas) + "#" + sprite}}),
+                        Track("", "scale", {{0, 0.3}, {0.15, 1.25}, {0.3, 1}, {1.0, 1}, {1.3, 1.15}}),
+                        Track("", "alpha", {{0, 1}, {1.0, 1}, {1.3, 0}})}}};
+}
+
+ordered_json WordController() {
+    ordered_json states = ordered_json::array();
+    states.push_back({{"name", "wordAnim_none"}, {"length", 1}, {"loop", true}, {"tracks", {Track("", "alpha", {{0, 0}})}}});
+    for (const auto& [state, sprite] : {std::pair{"wordAnim_str_cjxcw", "word_cjxcw"}, {"wordAnim_str_jcjr", "word_jcjr"},
+                                        {"wordAnim_str_gdh", "word_gdh"}, {"wordAnim_str_lh", "word_lh"},
+                                        {"wordAnim_str_wa", "word_wa"}})
+        states.push_back(PraiseState(state, sprite));
+    return {{"default", "wordAnim_none"}, {"states", states}};
+}
+
+// "Mission complete" and "reward time": each holds the screen for the 1.1 s
+// the win waits on it, its rays turning, then hides itself.
+ordered_json SettlementState(const char* state) {
+    return {{"name", state}, {"length", 1.1},
+            {"tracks", {Track("", "active", {{0, true}, {1.1, false}}),
+                        Track("", "alpha", {{0, 0}, {0.12, 1}, {0.9, 1}, {1.1, 0}}),
+                        Track("word", "scale", {{0, 0.2}, {0.2, 1.2}, {0.35, 1}}),
+                        Track("rays", "rotation", {{0, 0}, {1.1, 50}}),
+                        Track("rays", "scale", {{0, 0.4}, {0.3, 1}})}}};
+}
+
+ordered_json SettlementController() {
+    return {{"default", "settlement_idle"},
+            {"states", {{{"name", "settlement_idle"}, {"length", 1}, {"loop", true}},
+                        SettlementState("wordAnim_str_wcmb"), SettlementState("wordAnim_str_jlsj")}}};
+}
+
+// The score pop-up rises and fades, then hides itself so the pool takes it again.
+ordered_json ScorePopupController() {
+    ordered_json eject = {{"name", "EjectText_Ani"}, {"length", 0.8},
+                          {"tracks", {Track("", "active", {{0, true}, {0.8, false}}),
+                                      Track("", "scale", {{0, 0.5}, {0.15, 1.2}, {0.3, 1}}),
+                                      Track("TEXT", "position", {{0, ordered_json::array({0, 0})}, {0.8, ordered_json::array({0, 70})}}),
+                                      Track("TEXT", "alpha", {{0, 1}, {0.5, 1}, {0.8, 0}})}}};
+    return {{"default", "EjectText_Ani"}, {"states", {eject}}};
+}
+
 }  // namespace
 
 void BuildWordSheet(AssetWriter& out) {
-    SpriteAtlas atlas("Eliminate/SpriteAtlas/WordPacker");
+    SpriteAtlas atlas(kAtlas);
     // Praise by score, highest first; the state names carry the same tags.
     atlas.Add("word_cjxcw", Word("超级消除王", 600, Hex(0xfff06a), Hex(0xff7a1c)));
     atlas.Add("word_jcjr", Word("精彩绝伦", 520, Hex(0xffb3f0), Hex(0xd03ad0)));
@@ -51,6 +110,9 @@ void BuildWordSheet(AssetWriter& out) {
     atlas.Add("word_wcmb", Word("完成目标", 520, Hex(0xfff06a), Hex(0xff9a1c)));
     atlas.Add("word_jlsj", Word("奖励时间", 520, Hex(0xffc0d8), Hex(0xff3d7a)));
     atlas.Write(out);
+    out.WriteText("Eliminate/Anim/wordAnim.json", WordController().dump(1));
+    out.WriteText("Eliminate/Anim/settlement.json", SettlementController().dump(1));
+    out.WriteText("Eliminate/Anim/scorePrefab.json", ScorePopupController().dump(1));
 }
 
 }  // namespace artgen
