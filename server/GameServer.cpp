@@ -35,6 +35,12 @@ HttpReply EnvelopeReply(int code, const std::string& message) {
     return JsonReply(200, Json{{"code", code}, {"msg", message}});
 }
 
+HttpReply BusyReply() { return EnvelopeReply(0, kBusy); }
+
+HttpReply WeChatFailure() { return JsonReply(200, Json{{"errcode", -1}, {"errmsg", "system error"}}); }
+
+HttpReply PaymentFailure() { return {500, kHtmlType, PaymentPage::Result(std::nullopt, false)}; }
+
 std::int64_t SystemNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -81,7 +87,8 @@ GameServer::GameServer(ServerOptions options)
       offers_(StandardOffers()),
       db_(options_.dbPath, Database::Role::Writer),
       brickLevels_(options_.assetsDir),
-      readers_(options_.dbPath) {
+      readers_(options_.dbPath),
+      writer_(db_) {
     CheckPropPrices(tables_, offers_);
     CreateSchema(db_);
     AddRoutes();
@@ -153,13 +160,15 @@ void GameServer::AnswerGameRoute(const Route& route, const HttpRequest& request,
             return respond(JsonReply(200, *envelope));
         }
     }
-    writer_.Post([this, &route, form = std::move(*form), token = std::move(token), respond = std::move(respond)] {
-        respond(JsonReply(200, Answer(route, form, token, db_, Transaction::Kind::Write)));
-    });
+    Write(
+        [this, &route, form = std::move(*form), token = std::move(token)] {
+            return JsonReply(200, Answer(route, form, token, db_, Transaction::Kind::Write));
+        },
+        BusyReply, std::move(respond));
 }
 
-void GameServer::Write(std::function<HttpReply()> work, HttpResponder respond) {
-    writer_.Post([work = std::move(work), respond = std::move(respond)] { respond(work()); });
+void GameServer::Write(std::function<HttpReply()> work, std::function<HttpReply()> failed, HttpResponder respond) {
+    writer_.Post({std::move(work), std::move(failed), std::move(respond)});
 }
 
 void GameServer::Handle(const HttpRequest& request, HttpResponder respond) {
@@ -208,10 +217,10 @@ void GameServer::AddWeChatRoute(const std::string& path, std::function<Json(cons
                     return JsonReply(200, reply);
                 } catch (const std::exception& e) {
                     Log::Error("{} failed: {}", path, e.what());
-                    return JsonReply(200, Json{{"errcode", -1}, {"errmsg", "system error"}});
+                    return WeChatFailure();
                 }
             },
-            std::move(respond));
+            WeChatFailure, std::move(respond));
     };
 }
 
@@ -258,10 +267,10 @@ void GameServer::AddPlainRoutes() {
                     return {order ? 200 : 404, kHtmlType, PaymentPage::Result(order, credited)};
                 } catch (const std::exception& e) {
                     Log::Error("payment failed: {}", e.what());
-                    return {500, kHtmlType, PaymentPage::Result(std::nullopt, false)};
+                    return PaymentFailure();
                 }
             },
-            std::move(respond));
+            PaymentFailure, std::move(respond));
     };
 }
 

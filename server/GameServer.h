@@ -92,8 +92,9 @@ private:
                 Transaction::Kind kind);
     // Nothing when the rule needs the writer.
     std::optional<Json> AnswerOnReader(const Route& route, const FormFields& form, const std::string& token);
-    // Runs `work` on the writer and sends its reply from an HTTP thread.
-    void Write(std::function<HttpReply()> work, HttpResponder respond);
+    // Runs `work` in the writer's next batch and sends its reply once the
+    // batch has committed (`failed` when it could not).
+    void Write(std::function<HttpReply()> work, std::function<HttpReply()> failed, HttpResponder respond);
     void ServePicture(const HttpRequest& request, HttpResponder respond) const;
     std::int64_t Now() const;
     std::string BaseUrl() const;
