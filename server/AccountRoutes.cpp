@@ -128,6 +128,8 @@ Json GameList() {
     });
 }
 
+constexpr size_t kLevelEntryKeys = 9;
+
 Json UserIndex(RequestContext& c) {
     const Account account = Accounts::Load(c.db, c.userId);
     Wallet wallet = OpenWallet(c);
@@ -135,13 +137,16 @@ Json UserIndex(RequestContext& c) {
 
     const std::vector<LevelProgress> records = progress.ChapterLevels();
     Json levels = Json::array();
+    levels.get_ref<Json::array_t&>().reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         const Level& level = c.tables.Levels()[i];
         // Unlocked: the first level, or the one after a cleared level.
         const bool unlocked = i == 0 || records[i - 1].highScore >= 1;
-        // Assigned key by key: for the longest reply this halves the cost
-        // of nested initializer lists.
+        // Assigned key by key into room made beforehand: for the longest
+        // reply, nested initializer lists cost twice as much, and a growing
+        // object copies its keys (they are const) at every step.
         Json& entry = levels.emplace_back(Json::object());
+        entry.get_ref<Json::object_t&>().reserve(kLevelEntryKeys);
         entry["level_id"] = level.hallLevel;
         entry["total_level_id"] = level.hallLevel;
         entry["level_name"] = LevelText(level);

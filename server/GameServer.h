@@ -53,8 +53,10 @@ struct ServerOptions {
     std::filesystem::path staticDir;
     ServerSettings settings;
     Clock clock;  // empty: the system clock
-    // Threads for HTTP and the read routes (writes have their own thread).
-    int workerThreads = 4;
+    // Event loops for HTTP and the read routes (writes have their own
+    // thread). With group commit the writer keeps up with six; four were
+    // the bottleneck (each busy 90% under 100 clients).
+    int workerThreads = 6;
     // From a request's first byte to its last: a slower client is dropped.
     std::chrono::milliseconds requestTimeout{10000};
     // How long a kept-alive connection may wait for its next request.
