@@ -112,8 +112,8 @@ void GameServer::Seed(const nlohmann::json& seed) {
     writer_.Run([&] { Seeder::Apply(db_, tables_, options_.settings, seed, Now()); });
 }
 
-Json GameServer::Answer(const Route& route, const FormFields& form, const std::string& token, Database& db,
-                        Transaction::Kind kind) {
+HttpReply GameServer::Answer(const Route& route, const FormFields& form, const std::string& token, Database& db,
+                             Transaction::Kind kind) {
     RequestContext context{db, tables_, options_.settings, offers_, form, Now(), 0, BaseUrl()};
     try {
         Transaction transaction(db, kind);
@@ -122,24 +122,30 @@ Json GameServer::Answer(const Route& route, const FormFields& form, const std::s
             if (!userId) throw LoginInvalid();
             context.userId = *userId;
         }
+        if (route.printed) {
+            std::string data = route.printed(context);
+            transaction.Commit();
+            return {200, kJsonType, R"({"code":1,"msg":"","data":)" + data + "}"};
+        }
         Json data = route.rule(context);
         transaction.Commit();
         Json envelope = {{"code", 1}, {"msg", ""}};
         if (!data.is_null()) envelope["data"] = std::move(data);
-        return envelope;
+        return JsonReply(200, envelope);
     } catch (const Refusal& refusal) {
-        return {{"code", 0}, {"msg", refusal.what()}};
+        return EnvelopeReply(0, refusal.what());
     } catch (const LoginInvalid& invalid) {
-        return {{"code", -1}, {"msg", invalid.what()}};
+        return EnvelopeReply(-1, invalid.what());
     } catch (const WriteOnReader&) {
         throw;
     } catch (const std::exception& e) {
         Log::Error("{} failed: {}", route.path, e.what());
-        return {{"code", 0}, {"msg", kBusy}};
+        return BusyReply();
     }
 }
 
-std::optional<Json> GameServer::AnswerOnReader(const Route& route, const FormFields& form, const std::string& token) {
+std::optional<HttpReply> GameServer::AnswerOnReader(const Route& route, const FormFields& form,
+                                                    const std::string& token) {
     try {
         const ReaderPool::Lease reader = readers_.Acquire();
         return Answer(route, form, token, *reader, Transaction::Kind::Read);
@@ -156,15 +162,11 @@ void GameServer::AnswerGameRoute(const Route& route, const HttpRequest& request,
     if (!form) return respond(EnvelopeReply(0, kBadParameter));
     std::string token = request.Header("Auth");
     if (route.access == Access::ReadFirst) {
-        if (std::optional<Json> envelope = AnswerOnReader(route, *form, token)) {
-            return respond(JsonReply(200, *envelope));
-        }
+        if (std::optional<HttpReply> reply = AnswerOnReader(route, *form, token)) return respond(std::move(*reply));
     }
-    Write(
-        [this, &route, form = std::move(*form), token = std::move(token)] {
-            return JsonReply(200, Answer(route, form, token, db_, Transaction::Kind::Write));
-        },
-        BusyReply, std::move(respond));
+    Write([this, &route, form = std::move(*form),
+           token = std::move(token)] { return Answer(route, form, token, db_, Transaction::Kind::Write); },
+          BusyReply, std::move(respond));
 }
 
 void GameServer::Write(std::function<HttpReply()> work, std::function<HttpReply()> failed, HttpResponder respond) {

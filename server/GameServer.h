@@ -90,10 +90,10 @@ private:
     void Handle(const HttpRequest& request, HttpResponder respond);
     void AnswerGameRoute(const Route& route, const HttpRequest& request, HttpResponder respond);
     // Runs the rule in one transaction on `db`; returns the envelope to send.
-    Json Answer(const Route& route, const FormFields& form, const std::string& token, Database& db,
-                Transaction::Kind kind);
+    HttpReply Answer(const Route& route, const FormFields& form, const std::string& token, Database& db,
+                     Transaction::Kind kind);
     // Nothing when the rule needs the writer.
-    std::optional<Json> AnswerOnReader(const Route& route, const FormFields& form, const std::string& token);
+    std::optional<HttpReply> AnswerOnReader(const Route& route, const FormFields& form, const std::string& token);
     // Runs `work` in the writer's next batch and sends its reply once the
     // batch has committed (`failed` when it could not).
     void Write(std::function<HttpReply()> work, std::function<HttpReply()> failed, HttpResponder respond);
