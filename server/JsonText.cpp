@@ -1,8 +1,7 @@
 #include "server/JsonText.h"
 
-#include <fmt/format.h>
-
-#include <iterator>
+#include <algorithm>
+#include <charconv>
 
 namespace server {
 
@@ -10,6 +9,11 @@ namespace {
 
 void AppendJson(std::string& out, const nlohmann::ordered_json& value) {
     out += value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// Printable ASCII but for the quote and the backslash prints as it is.
+bool NeedsNoEscape(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
 }
 
 }  // namespace
@@ -26,13 +30,21 @@ void JsonObjectText::Key(std::string_view key) {
 
 JsonObjectText& JsonObjectText::Field(std::string_view key, std::int64_t value) {
     Key(key);
-    fmt::format_to(std::back_inserter(out_), "{}", value);
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
+    out_.append(digits, end.ptr);
     return *this;
 }
 
 JsonObjectText& JsonObjectText::Field(std::string_view key, const std::string& value) {
     Key(key);
-    AppendJson(out_, nlohmann::ordered_json(value));
+    if (NeedsNoEscape(value)) {
+        out_ += '"';
+        out_ += value;
+        out_ += '"';
+    } else {
+        AppendJson(out_, nlohmann::ordered_json(value));
+    }
     return *this;
 }
 
