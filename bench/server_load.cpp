@@ -40,6 +40,7 @@ constexpr auto kDuration = std::chrono::seconds(3);
 struct Request {
     const char* path;
     httplib::Params fields;
+    bool writes = false;  // runs on the server's writer thread
 };
 
 // One step of a player: a single request, or a level played (start, then
@@ -60,18 +61,24 @@ const std::vector<Step>& Mix() {
         {{{"/app/email/list", {{"cur_page", "1"}}}}, 5},
         {{{"/app/game/goods", {{"platform", "6"}, {"bundle_id", "bench"}}}}, 5},
         {{{"/app/game/ranking", {}}}, 4},
-        {{{"/app/game/start", {{"game_id", "4"}, {"level_id", "1"}}},
-          {"/app/game/end", {{"game_id", "4"}, {"level_id", "1"}, {"status", "1"}, {"score", "500"}, {"stars", "3"}}}},
+        {{{"/app/game/start", {{"game_id", "4"}, {"level_id", "1"}}, true},
+          {"/app/game/end", {{"game_id", "4"}, {"level_id", "1"}, {"status", "1"}, {"score", "500"}, {"stars", "3"}}, true}},
          10},
-        {{{"/app/game/get_coin", {{"diamond", "10"}}}}, 4},
-        {{{"/app/game/exchange_item", {{"item_id", "1006,1007"}, {"game_id", "5"}}}}, 4},
+        {{{"/app/game/get_coin", {{"diamond", "10"}}, true}}, 4},
+        {{{"/app/game/exchange_item", {{"item_id", "1006,1007"}, {"game_id", "5"}}, true}}, 4},
     };
     return mix;
 }
 
 struct ClientResult {
     std::vector<double> latenciesMs;
+    std::vector<double> writeLatenciesMs;  // the writes among them
     int errors = 0;
+
+    void Add(const Request& request, double ms) {
+        latenciesMs.push_back(ms);
+        if (request.writes) writeLatenciesMs.push_back(ms);
+    }
 };
 
 constexpr int kOpenLoopConnections = 50;
@@ -144,7 +151,7 @@ ClientResult RunClosedLoopClient(int port, int client, Clock::time_point until) 
         const Request& request = player.Next();
         const Clock::time_point sent = Clock::now();
         if (!player.Send(request)) ++result.errors;
-        result.latenciesMs.push_back(Milliseconds(Clock::now() - sent));
+        result.Add(request, Milliseconds(Clock::now() - sent));
     }
     return result;
 }
@@ -156,8 +163,9 @@ ClientResult RunOpenLoopClient(int port, int client, Clock::time_point first, Cl
     Player player(port, client);
     for (Clock::time_point due = first; due < until; due += interval) {
         std::this_thread::sleep_until(due);
-        if (!player.Send(player.Next())) ++result.errors;
-        result.latenciesMs.push_back(Milliseconds(Clock::now() - due));
+        const Request& request = player.Next();
+        if (!player.Send(request)) ++result.errors;
+        result.Add(request, Milliseconds(Clock::now() - due));
     }
     return result;
 }
@@ -170,12 +178,18 @@ double Percentile(std::vector<double>& sorted, double p) {
 
 void Report(benchmark::State& state, const std::vector<ClientResult>& results, double seconds) {
     std::vector<double> latencies;
+    std::vector<double> writes;
     int errors = 0;
     for (const ClientResult& r : results) {
         latencies.insert(latencies.end(), r.latenciesMs.begin(), r.latenciesMs.end());
+        writes.insert(writes.end(), r.writeLatenciesMs.begin(), r.writeLatenciesMs.end());
         errors += r.errors;
     }
     std::sort(latencies.begin(), latencies.end());
+    std::sort(writes.begin(), writes.end());
+    // Reads and writes apart: writes wait for the one writer thread.
+    state.counters["write_p50_ms"] = Percentile(writes, 0.50);
+    state.counters["write_p99_ms"] = Percentile(writes, 0.99);
     state.counters["requests"] = static_cast<double>(latencies.size());
     state.counters["requests_per_s"] = static_cast<double>(latencies.size()) / seconds;
     state.counters["p50_ms"] = Percentile(latencies, 0.50);
@@ -193,6 +207,8 @@ public:
         const char* source = std::getenv("KESH_SOURCE_DIR");
         server::ServerOptions options;
         options.dbPath = db_.string();
+        // KESH_BENCH_WORKERS=N tries another count of event loops.
+        if (const char* workers = std::getenv("KESH_BENCH_WORKERS")) options.workerThreads = std::atoi(workers);
         options.assetsDir = std::filesystem::path(source != nullptr ? source : ".") / "assets";
         server_ = std::make_unique<server::GameServer>(std::move(options));
         server_->Seed(SeedClients());

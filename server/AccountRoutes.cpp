@@ -3,6 +3,7 @@
 
 #include "server/Accounts.h"
 #include "server/IdCard.h"
+#include "server/JsonText.h"
 #include "server/Mailbox.h"
 #include "server/Progress.h"
 #include "server/Reply.h"
@@ -128,57 +129,69 @@ Json GameList() {
     });
 }
 
-Json UserIndex(RequestContext& c) {
+// The level list printed straight to text: as a JSON tree it cost four
+// times the queries of the whole reply.
+std::string LevelList(const RequestContext& c, const std::vector<LevelProgress>& records) {
+    std::string out = "[";
+    out.reserve(records.size() * 140);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Level& level = c.tables.Levels()[i];
+        // Unlocked: the first level, or the one after a cleared level.
+        const bool unlocked = i == 0 || records[i - 1].highScore >= 1;
+        if (i > 0) out += ',';
+        JsonObjectText entry(out);
+        entry.Field("level_id", level.hallLevel)
+            .Field("total_level_id", level.hallLevel)
+            .Field("level_name", LevelText(level))
+            .Field("game_id", level.gameType)
+            .Field("desc", "")
+            .Field("status", unlocked ? 1 : 0)
+            .Field("high_score", records[i].highScore)
+            .Field("user_id", c.userId)
+            .Field("stars", records[i].stars);
+        entry.Close();
+    }
+    out += ']';
+    return out;
+}
+
+std::string UserIndex(RequestContext& c) {
     const Account account = Accounts::Load(c.db, c.userId);
     Wallet wallet = OpenWallet(c);
     Progress progress(c.db, c.tables, c.userId, ChallengeWeek(c.settings.weeklyChallengeReset, c.now));
 
     const std::vector<LevelProgress> records = progress.ChapterLevels();
-    Json levels = Json::array();
-    for (size_t i = 0; i < records.size(); ++i) {
-        const Level& level = c.tables.Levels()[i];
-        // Unlocked: the first level, or the one after a cleared level.
-        const bool unlocked = i == 0 || records[i - 1].highScore >= 1;
-        // Assigned key by key: for the longest reply this halves the cost
-        // of nested initializer lists.
-        Json& entry = levels.emplace_back(Json::object());
-        entry["level_id"] = level.hallLevel;
-        entry["total_level_id"] = level.hallLevel;
-        entry["level_name"] = LevelText(level);
-        entry["game_id"] = level.gameType;
-        entry["desc"] = "";
-        entry["status"] = unlocked ? 1 : 0;
-        entry["high_score"] = records[i].highScore;
-        entry["user_id"] = c.userId;
-        entry["stars"] = records[i].stars;
-    }
     Json islands = Json::object();
     const std::vector<IslandGift> states = progress.IslandStates(records);
     for (size_t i = 0; i < states.size(); ++i) islands[std::to_string(i + 1)] = static_cast<int>(states[i]);
-    return Json{{"health", wallet.Health()},
-                {"games", GameList()},
-                {"levels", std::move(levels)},
-                {"big_level", std::move(islands)},
-                {"id", c.userId},
-                {"usr_name", account.name},
-                {"uid", Accounts::DisplayId(c.userId)},
-                {"usr_avatar", account.avatar},
-                {"wx_avatar", ""},
-                {"usr_login_ip", ""},
-                {"usr_wxopenid", ""},
-                {"usr_sex", 0},
-                {"usr_login_num", account.loginNum},
-                {"usr_time", account.createdAt},
-                {"usr_login_time", account.loginTime},
-                {"diamond", wallet.Diamond()},
-                {"coin", wallet.Coin()},
-                {"region", ""},
-                {"roles_buy", ""},
-                {"level_desc", ""},
-                {"platform", account.platform},
-                {"usr_rank", 0},
-                {"is_bind_apple", account.regType == 2 ? 1 : 0},
-                {"email_no_read", Mailbox(c.db, c.userId).UnreadCount()}};
+    std::string out;
+    JsonObjectText data(out);
+    data.Field("health", wallet.Health())
+        .Field("games", GameList())
+        .Printed("levels", LevelList(c, records))
+        .Field("big_level", islands)
+        .Field("id", c.userId)
+        .Field("usr_name", account.name)
+        .Field("uid", Accounts::DisplayId(c.userId))
+        .Field("usr_avatar", account.avatar)
+        .Field("wx_avatar", "")
+        .Field("usr_login_ip", "")
+        .Field("usr_wxopenid", "")
+        .Field("usr_sex", 0)
+        .Field("usr_login_num", account.loginNum)
+        .Field("usr_time", account.createdAt)
+        .Field("usr_login_time", account.loginTime)
+        .Field("diamond", wallet.Diamond())
+        .Field("coin", wallet.Coin())
+        .Field("region", "")
+        .Field("roles_buy", "")
+        .Field("level_desc", "")
+        .Field("platform", account.platform)
+        .Field("usr_rank", 0)
+        .Field("is_bind_apple", account.regType == 2 ? 1 : 0)
+        .Field("email_no_read", Mailbox(c.db, c.userId).UnreadCount());
+    data.Close();
+    return out;
 }
 
 Json CheckProduct(RequestContext& c) {
@@ -232,7 +245,7 @@ void AddAccountRoutes(RouteList& routes) {
     routes.push_back({"/app/user/get_id_info", true, GetIdInfo, Access::ReadFirst});
     routes.push_back({"/app/user/check_id", true, CheckId});
     routes.push_back({"/app/user/logout", true, DeleteAccount});
-    routes.push_back({"/app/user/index", true, UserIndex, Access::ReadFirst});
+    routes.push_back({"/app/user/index", true, nullptr, Access::ReadFirst, UserIndex});
     routes.push_back({"/app/game/check_product", true, CheckProduct, Access::ReadFirst});
     routes.push_back({"/app/user/new_health", true, NewHealth, Access::ReadFirst});
     routes.push_back({"/app/user/set_name", true, SetName});

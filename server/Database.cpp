@@ -87,9 +87,21 @@ void MakeOwnerOnly(const std::string& path) {
     for (const char* suffix : {"-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
 }
 
+// SQLite's memory statistics take one process-wide mutex on every allocation,
+// which the event loops and the writer then queue on. Nothing reads them.
+// Only possible before SQLite's first use; later it is a no-op.
+void ConfigureSqliteOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    (void)configured;
+}
+
 }  // namespace
 
 Database::Database(const std::string& path, Role role) {
+    ConfigureSqliteOnce();
     MakeOwnerOnly(path);
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -141,6 +153,13 @@ void Database::Exec(const char* sql) {
     }
 }
 
+void Database::RunKept(std::string_view sql) {
+    Statement statement = Prepare(sql);
+    statement.Run();
+}
+
+bool Database::InTransaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
+
 std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_.get()); }
 
 const char* Database::LastError() const { return sqlite3_errmsg(db_.get()); }
@@ -149,21 +168,31 @@ void Database::CheckpointPassive() {
     sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
-Transaction::Transaction(Database& db, Kind kind) : db_(db) {
-    db_.Exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+Transaction::Transaction(Database& db, Kind kind) : db_(db), nested_(db.InTransaction()) {
+    if (nested_) {
+        db_.RunKept("SAVEPOINT request");
+    } else {
+        db_.RunKept(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    }
 }
 
 Transaction::~Transaction() {
     if (!open_) return;
     try {
-        db_.Exec("ROLLBACK");
+        if (nested_) {
+            // ROLLBACK TO keeps the savepoint open; RELEASE then ends it.
+            db_.RunKept("ROLLBACK TO request");
+            db_.RunKept("RELEASE request");
+        } else {
+            db_.RunKept("ROLLBACK");
+        }
     } catch (...) {
         // Nothing left to undo when SQLite already ended the transaction.
     }
 }
 
 void Transaction::Commit() {
-    db_.Exec("COMMIT");
+    db_.RunKept(nested_ ? "RELEASE request" : "COMMIT");
     open_ = false;
 }
 

@@ -96,6 +96,10 @@ public:
     Statement Prepare(std::string_view sql);
     // Fixed SQL only (schema, pragmas, transaction control).
     void Exec(const char* sql);
+    // Runs fixed SQL through a kept statement: no parsing on the hot path.
+    void RunKept(std::string_view sql);
+    // True while a transaction is open on this connection.
+    bool InTransaction() const;
     std::int64_t LastInsertId() const;
     const char* LastError() const;
     // Copies what it can from the WAL without waiting for readers or the writer.
@@ -111,7 +115,9 @@ private:
 };
 
 // BEGIN IMMEDIATE (BEGIN for Kind::Read) on construction; rolls back
-// unless committed.
+// unless committed. Inside an open transaction (the writer's batch) it is a
+// savepoint instead: committing releases it into the batch, and a rollback
+// undoes only its own work.
 class Transaction {
 public:
     enum class Kind { Write, Read };
@@ -123,6 +129,7 @@ public:
 
 private:
     Database& db_;
+    bool nested_;
     bool open_ = true;
 };
 

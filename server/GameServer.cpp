@@ -35,6 +35,12 @@ HttpReply EnvelopeReply(int code, const std::string& message) {
     return JsonReply(200, Json{{"code", code}, {"msg", message}});
 }
 
+HttpReply BusyReply() { return EnvelopeReply(0, kBusy); }
+
+HttpReply WeChatFailure() { return JsonReply(200, Json{{"errcode", -1}, {"errmsg", "system error"}}); }
+
+HttpReply PaymentFailure() { return {500, kHtmlType, PaymentPage::Result(std::nullopt, false)}; }
+
 std::int64_t SystemNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -81,7 +87,8 @@ GameServer::GameServer(ServerOptions options)
       offers_(StandardOffers()),
       db_(options_.dbPath, Database::Role::Writer),
       brickLevels_(options_.assetsDir),
-      readers_(options_.dbPath) {
+      readers_(options_.dbPath),
+      writer_(db_) {
     CheckPropPrices(tables_, offers_);
     CreateSchema(db_);
     AddRoutes();
@@ -105,8 +112,8 @@ void GameServer::Seed(const nlohmann::json& seed) {
     writer_.Run([&] { Seeder::Apply(db_, tables_, options_.settings, seed, Now()); });
 }
 
-Json GameServer::Answer(const Route& route, const FormFields& form, const std::string& token, Database& db,
-                        Transaction::Kind kind) {
+HttpReply GameServer::Answer(const Route& route, const FormFields& form, const std::string& token, Database& db,
+                             Transaction::Kind kind) {
     RequestContext context{db, tables_, options_.settings, offers_, form, Now(), 0, BaseUrl()};
     try {
         Transaction transaction(db, kind);
@@ -115,24 +122,30 @@ Json GameServer::Answer(const Route& route, const FormFields& form, const std::s
             if (!userId) throw LoginInvalid();
             context.userId = *userId;
         }
+        if (route.printed) {
+            std::string data = route.printed(context);
+            transaction.Commit();
+            return {200, kJsonType, R"({"code":1,"msg":"","data":)" + data + "}"};
+        }
         Json data = route.rule(context);
         transaction.Commit();
         Json envelope = {{"code", 1}, {"msg", ""}};
         if (!data.is_null()) envelope["data"] = std::move(data);
-        return envelope;
+        return JsonReply(200, envelope);
     } catch (const Refusal& refusal) {
-        return {{"code", 0}, {"msg", refusal.what()}};
+        return EnvelopeReply(0, refusal.what());
     } catch (const LoginInvalid& invalid) {
-        return {{"code", -1}, {"msg", invalid.what()}};
+        return EnvelopeReply(-1, invalid.what());
     } catch (const WriteOnReader&) {
         throw;
     } catch (const std::exception& e) {
         Log::Error("{} failed: {}", route.path, e.what());
-        return {{"code", 0}, {"msg", kBusy}};
+        return BusyReply();
     }
 }
 
-std::optional<Json> GameServer::AnswerOnReader(const Route& route, const FormFields& form, const std::string& token) {
+std::optional<HttpReply> GameServer::AnswerOnReader(const Route& route, const FormFields& form,
+                                                    const std::string& token) {
     try {
         const ReaderPool::Lease reader = readers_.Acquire();
         return Answer(route, form, token, *reader, Transaction::Kind::Read);
@@ -149,17 +162,15 @@ void GameServer::AnswerGameRoute(const Route& route, const HttpRequest& request,
     if (!form) return respond(EnvelopeReply(0, kBadParameter));
     std::string token = request.Header("Auth");
     if (route.access == Access::ReadFirst) {
-        if (std::optional<Json> envelope = AnswerOnReader(route, *form, token)) {
-            return respond(JsonReply(200, *envelope));
-        }
+        if (std::optional<HttpReply> reply = AnswerOnReader(route, *form, token)) return respond(std::move(*reply));
     }
-    writer_.Post([this, &route, form = std::move(*form), token = std::move(token), respond = std::move(respond)] {
-        respond(JsonReply(200, Answer(route, form, token, db_, Transaction::Kind::Write)));
-    });
+    Write([this, &route, form = std::move(*form),
+           token = std::move(token)] { return Answer(route, form, token, db_, Transaction::Kind::Write); },
+          BusyReply, std::move(respond));
 }
 
-void GameServer::Write(std::function<HttpReply()> work, HttpResponder respond) {
-    writer_.Post([work = std::move(work), respond = std::move(respond)] { respond(work()); });
+void GameServer::Write(std::function<HttpReply()> work, std::function<HttpReply()> failed, HttpResponder respond) {
+    writer_.Post({std::move(work), std::move(failed), std::move(respond)});
 }
 
 void GameServer::Handle(const HttpRequest& request, HttpResponder respond) {
@@ -208,10 +219,10 @@ void GameServer::AddWeChatRoute(const std::string& path, std::function<Json(cons
                     return JsonReply(200, reply);
                 } catch (const std::exception& e) {
                     Log::Error("{} failed: {}", path, e.what());
-                    return JsonReply(200, Json{{"errcode", -1}, {"errmsg", "system error"}});
+                    return WeChatFailure();
                 }
             },
-            std::move(respond));
+            WeChatFailure, std::move(respond));
     };
 }
 
@@ -258,10 +269,10 @@ void GameServer::AddPlainRoutes() {
                     return {order ? 200 : 404, kHtmlType, PaymentPage::Result(order, credited)};
                 } catch (const std::exception& e) {
                     Log::Error("payment failed: {}", e.what());
-                    return {500, kHtmlType, PaymentPage::Result(std::nullopt, false)};
+                    return PaymentFailure();
                 }
             },
-            std::move(respond));
+            PaymentFailure, std::move(respond));
     };
 }
 

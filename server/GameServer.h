@@ -53,8 +53,10 @@ struct ServerOptions {
     std::filesystem::path staticDir;
     ServerSettings settings;
     Clock clock;  // empty: the system clock
-    // Threads for HTTP and the read routes (writes have their own thread).
-    int workerThreads = 4;
+    // Event loops for HTTP and the read routes (writes have their own
+    // thread). With group commit the writer keeps up with six; four were
+    // the bottleneck (each busy 90% under 100 clients).
+    int workerThreads = 6;
     // From a request's first byte to its last: a slower client is dropped.
     std::chrono::milliseconds requestTimeout{10000};
     // How long a kept-alive connection may wait for its next request.
@@ -88,12 +90,13 @@ private:
     void Handle(const HttpRequest& request, HttpResponder respond);
     void AnswerGameRoute(const Route& route, const HttpRequest& request, HttpResponder respond);
     // Runs the rule in one transaction on `db`; returns the envelope to send.
-    Json Answer(const Route& route, const FormFields& form, const std::string& token, Database& db,
-                Transaction::Kind kind);
+    HttpReply Answer(const Route& route, const FormFields& form, const std::string& token, Database& db,
+                     Transaction::Kind kind);
     // Nothing when the rule needs the writer.
-    std::optional<Json> AnswerOnReader(const Route& route, const FormFields& form, const std::string& token);
-    // Runs `work` on the writer and sends its reply from an HTTP thread.
-    void Write(std::function<HttpReply()> work, HttpResponder respond);
+    std::optional<HttpReply> AnswerOnReader(const Route& route, const FormFields& form, const std::string& token);
+    // Runs `work` in the writer's next batch and sends its reply once the
+    // batch has committed (`failed` when it could not).
+    void Write(std::function<HttpReply()> work, std::function<HttpReply()> failed, HttpResponder respond);
     void ServePicture(const HttpRequest& request, HttpResponder respond) const;
     std::int64_t Now() const;
     std::string BaseUrl() const;

@@ -5,6 +5,8 @@
 // Boost 1.74's asio uses std::exchange without including it under C++20.
 #include <utility>
 
+#include <pthread.h>
+
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -189,7 +191,12 @@ public:
         if (!ec) acceptor_->listen(asio::socket_base::max_listen_connections, ec);
         if (ec) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + ec.message());
         Accept();
-        for (auto& loop : loops_) threads_.emplace_back([&loop] { loop->run(); });
+        for (auto& loop : loops_) {
+            threads_.emplace_back([&loop] {
+                pthread_setname_np(pthread_self(), "kesh-http");  // for top and perf
+                loop->run();
+            });
+        }
         return acceptor_->local_endpoint().port();
     }
 

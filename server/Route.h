@@ -1,7 +1,8 @@
 #pragma once
 // One game-server endpoint: its path, whether it needs a login, and the rule
 // that answers it. A rule runs inside the request's transaction and returns
-// the reply's `data` (null for an envelope-only reply) or throws a refusal.
+// the reply's `data` (null for an envelope-only reply), or that data printed
+// already, or throws a refusal.
 
 #include "server/Database.h"
 #include "server/FormFields.h"
@@ -32,6 +33,8 @@ struct RequestContext {
 };
 
 using RouteRule = std::function<Json(RequestContext&)>;
+// The reply's `data` printed already (see JsonObjectText).
+using PrintedRule = std::function<std::string(RequestContext&)>;
 
 enum class Access {
     Write,      // runs on the writer
@@ -43,6 +46,7 @@ struct Route {
     bool needsLogin = true;
     RouteRule rule;
     Access access = Access::Write;
+    PrintedRule printed;  // set instead of `rule` by a route that prints its own data
 };
 
 using RouteList = std::vector<Route>;
