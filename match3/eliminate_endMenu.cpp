@@ -13,6 +13,7 @@
 #include "match3/Eliminate_GameData.h"
 #include "match3/Eliminate_SaveMgr.h"
 #include "match3/eliminate_game.h"
+#include "platform/anim/Animator.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -134,6 +135,11 @@ void eliminate_endMenu::openEnd(bool isWin, int stars, int score) {
         sendGameEnd(true, stars, score);
         if (engine::Node* star = starAnimation_.TryGet()) {
             star->SetActive(true);
+            // Enabled again: the last rating's clip stopped it where it ended.
+            if (auto* animator = star->GetComponent<engine::anim::Animator>()) {
+                animator->SetEnabled(true);
+                animator->Play("starEvaluate");
+            }
             for (int i = 1; i <= 3; ++i) {
                 if (engine::Node* s = star->Find("box/star" + std::to_string(i))) s->SetActive(stars >= i);
             }

@@ -11,13 +11,19 @@
 #include "match3/Eliminate_GameData.h"
 #include "match3/Eliminate_MenuMgr.h"
 #include "match3/Eliminate_SaveMgr.h"
+#include "match3/Match3Components.h"
 #include "match3/eliminate_game.h"
 #include "platform/bridge/BridgeNames.h"
 #include "platform/bridge/JavaBridge.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/World.h"
+#include "platform/services/AudioEngine.h"
+#include "platform/services/AudioNullBackend.h"
+#include "platform/services/DeviceHaptics.h"
 #include "tests/support/FakeHttpTransport.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Settings.h"
+#include "tests/screens/ScreenShots.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/UiDriver.h"
 
@@ -28,6 +34,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
+constexpr uint32_t kPanelCream = 0xfff4e0;
+constexpr uint32_t kStarGold = 0xdcbe5a;  // the rating stars' shaded gold
 constexpr const char* kTotals = R"({"code":1,"msg":"","data":{"health":30,"coin":1060,"diamond":5}})";
 
 struct StarCase {
@@ -69,6 +77,7 @@ protected:
         Quon::Kesh::Net::UseTransport(std::move(fake));
         engine::World& world = hw_.World();
         eliminate_game::Register(world);
+        RegisterMatch3Components();  // as the app does: the tutorial and the star rating's clip receiver
         world.RegisterScene("Hall", [](engine::World& w) { w.CreateRoot("HallCanvas"); });
         Hall_DataMgr::UserID = "u7";
         LevelDataMgr::StartLoadLevel();
@@ -206,6 +215,58 @@ TEST_F(EndMenuFixture, ALossPostsNothingUntilGivenUpAndARevivePlaysOn) {
     hw_.Seconds(3.0f);
     EXPECT_EQ(hw_.World().ActiveScene(), "Hall");
 }
+
+// The win's star rating plays its clip: each earned star lands with the star
+// sound and a shake (when the player allows vibration); unearned stars stay
+// hidden and silent, and the pose stays once the clip has stopped.
+class StarRatingFixture : public EndMenuFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    static constexpr const char* kRating = "TopCanvas/endMenu/starEvaluate";
+
+    int StarSounds() {
+        int n = 0;
+        for (const auto& r : engine::AudioEngine::Of(hw_.World()).Recorder()->Played())
+            n += r.path == "Eliminate/Music/Voice/match3_game_stary";
+        return n;
+    }
+    static size_t Shakes() { return engine::DeviceHaptics::Current().Pulses().size(); }
+    engine::anim::Animator& Rating() { return *hw_.Get(kRating).GetComponent<engine::anim::Animator>(); }
+};
+
+TEST_P(StarRatingFixture, TwoStarsLandOneAfterTheOtherWithASoundAndAShakeEach) {
+    const bool vibrate = GetParam();
+    MusicMgr::SetPhoneShock(vibrate);
+    Board().MenuMgr->setScore({1000, 2000, 3000});
+    Board().MenuMgr->score = 2500;
+    const int sounds = StarSounds();
+    const size_t shakes = Shakes();
+    Board().gameEnd(true);
+    hw_.Frames(1);
+    ASSERT_TRUE(Shown(kRating));
+    EXPECT_TRUE(Rating().IsPlaying("starEvaluate"));
+    EXPECT_FALSE(Shown(std::string(kRating) + "/box/star3"));
+
+    hw_.Seconds(0.7f);  // the first star has landed, the second is falling
+    EXPECT_EQ(StarSounds() - sounds, 1);
+    kesh::test::ScreenShots shots;
+    shots.Take(hw_.World(), "match3_stars_landing", {{kPanelCream}});
+
+    hw_.Seconds(1.5f);
+    EXPECT_EQ(StarSounds() - sounds, 2);
+    EXPECT_EQ(Shakes() - shakes, vibrate ? 2u : 0u);
+    EXPECT_FALSE(Rating().Enabled());  // stopped at its end: the pose stays
+    EXPECT_FLOAT_EQ(hw_.Get(std::string(kRating) + "/box/star2").LocalScale().x, 1.0f);
+    shots.Take(hw_.World(), "match3_stars_end", {{kPanelCream}});
+    // Gold where the two earned stars sit, only the empty slot where the third would.
+    const auto gold = [&shots](int x, int y) {
+        return kesh::test::CountColour(shots.Last(), kStarGold, 28, x - 30, y - 30, x + 30, y + 30);
+    };
+    EXPECT_GT(gold(245, 267), 40);
+    EXPECT_GT(gold(375, 237), 40);
+    EXPECT_LT(gold(505, 267), 10);  // a few ray pixels, no star
+}
+
+INSTANTIATE_TEST_SUITE_P(VibrationSwitch, StarRatingFixture, ::testing::Bool());
 
 // The fail panel's share button is hidden when the panel opens; a build or
 // template that shows it gets a share that revives only for itself.

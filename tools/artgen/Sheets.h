@@ -23,7 +23,7 @@ void BuildIslandSheet(AssetWriter& out);      // Hall/SpriteAtlas/IslandPacker
 void BuildBackgroundSheet(AssetWriter& out);  // full-screen backgrounds
 void BuildFxSheet(AssetWriter& out);          // Common/SpriteAtlas/FxPacker
 void BuildBlockSheet(AssetWriter& out);       // Eliminate/SpriteAtlas/BlockPacker
-void BuildWordSheet(AssetWriter& out);        // Eliminate/SpriteAtlas/WordPacker, word and pop-up controllers
+void BuildWordSheet(AssetWriter& out);        // Eliminate/SpriteAtlas/WordPacker, word, pop-up and star-rating controllers
 void BuildEliminateSheet(AssetWriter& out);   // Eliminate/Anim controllers, Eliminate/Sprite/board_frame
 void BuildNoviceSheet(AssetWriter& out);      // Eliminate/Anim/finger: the tutorial's gestures
 void BuildEffectSheet(AssetWriter& out);      // Eliminate/SpriteAtlas/EffectPacker, Eliminate/Anim/VFX controllers

@@ -1,6 +1,6 @@
 // Match-3 word art: the praise words, "mission complete" and "reward time"
-// that the word animations show, and the animator controllers that play them
-// and the score pop-up.
+// that the word animations show, and the animator controllers that play them,
+// the score pop-up and the win panel's star rating.
 
 #include "tools/artgen/Painter.h"
 #include "tools/artgen/Sheets.h"
@@ -8,6 +8,8 @@
 #include "tools/artgen/TextPainter.h"
 
 #include <nlohmann/json.hpp>
+
+#include <string>
 
 namespace artgen {
 namespace {
@@ -97,6 +99,30 @@ ordered_json ScorePopupController() {
     return {{"default", "EjectText_Ani"}, {"states", {eject}}};
 }
 
+// The win's star rating: the box pops in, then each star drops in from
+// large and lands with a shake, one after the other; the pose then stays.
+// Stars the score did not earn are hidden, so their landings stay silent.
+ordered_json StarRatingController() {
+    constexpr double kFirstLanding = 0.55;
+    constexpr double kBetween = 0.3;
+    constexpr double kFall = 0.2;
+    ordered_json tracks = {Track("box", "scale", {{0, 0.2}, {0.18, 1.12}, {0.3, 1}})};
+    ordered_json events = ordered_json::array();
+    for (int i = 1; i <= 3; ++i) {
+        const std::string star = "box/star" + std::to_string(i);
+        const double land = kFirstLanding + (i - 1) * kBetween;
+        const double start = land - kFall;
+        tracks.push_back(Track(star.c_str(), "scale", {{start, 2.4}, {land, 0.88}, {land + 0.1, 1.08}, {land + 0.18, 1}}));
+        tracks.push_back(Track(star.c_str(), "alpha", {{start, 0}, {start + 0.08, 1}}));
+        tracks.push_back(Track(star.c_str(), "rotation", {{start, -40}, {land, 0}}));
+        events.push_back({{"time", land}, {"method", "starShock"}, {"int", i}});
+    }
+    const double length = kFirstLanding + 2 * kBetween + 0.25;
+    events.push_back({{"time", length}, {"method", "animationStop"}});
+    ordered_json evaluate = {{"name", "starEvaluate"}, {"length", length}, {"tracks", tracks}, {"events", events}};
+    return {{"default", "starEvaluate"}, {"states", {evaluate}}};
+}
+
 }  // namespace
 
 void BuildWordSheet(AssetWriter& out) {
@@ -113,6 +139,7 @@ void BuildWordSheet(AssetWriter& out) {
     out.WriteText("Eliminate/Anim/wordAnim.json", WordController().dump(1));
     out.WriteText("Eliminate/Anim/settlement.json", SettlementController().dump(1));
     out.WriteText("Eliminate/Anim/scorePrefab.json", ScorePopupController().dump(1));
+    out.WriteText("Eliminate/Anim/starEvaluate.json", StarRatingController().dump(1));
 }
 
 }  // namespace artgen
