@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 
 namespace kesh::app {
@@ -26,6 +27,7 @@ constexpr int kN = Eliminate_GameData::MaxRow;
 constexpr int kCalmFrames = 3;
 constexpr int kSwipeSteps = 12;
 constexpr int kSwipeHold = 3;
+constexpr float kSwipeReach = 64.0f;  // screen pixels: past the board's 50-pixel swipe
 
 struct Cell {
     int row, col;
@@ -156,14 +158,20 @@ std::optional<engine::Vec2> ScreenOf(const eliminate_menu& board, Cell cell) {
 std::optional<Match3Bot::Gesture> Swipe(const eliminate_menu& board, Cell from, Cell to) {
     const auto a = ScreenOf(board, from), b = ScreenOf(board, to);
     if (!a || !b) return std::nullopt;
+    // The board takes a swipe past 50 screen pixels; in a small window a
+    // cell is narrower than that, so the finger goes on past the neighbour
+    // as a player's would.
+    const engine::Vec2 delta = *b - *a;
+    const float length = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+    const engine::Vec2 end = *a + delta * std::max(1.0f, kSwipeReach / std::max(length, 1.0f));
     Match3Bot::Gesture g;
     g.push_back({{engine::PointerAction::Down, *a}});
     for (int i = 1; i <= kSwipeSteps; ++i) {
         const float t = static_cast<float>(i) / kSwipeSteps;
-        g.push_back({{engine::PointerAction::Move, *a + (*b - *a) * t}});
+        g.push_back({{engine::PointerAction::Move, *a + (end - *a) * t}});
     }
     for (int i = 0; i < kSwipeHold; ++i) g.emplace_back();
-    g.push_back({{engine::PointerAction::Up, *b}});
+    g.push_back({{engine::PointerAction::Up, end}});
     return g;
 }
 
