@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
+#include "platform/services/Files.h"
 
 #include <cctype>
 #include <charconv>
@@ -319,6 +320,7 @@ bool ScriptRunner::Begin(engine::World& world, ScriptDriver& driver, const Scrip
     } else if (c.verb == "match3-board") {
         const auto board = Match3Bot::Describe(world);
         if (!board) return Fail(c, "no match-3 board");
+        engine::Files::FlushWrites();  // the board shown is the board saved
         driver.Print("match3-board: " + *board + "\n");
     } else if (c.verb == "pause") {
         // As a phone sends the app to the background.

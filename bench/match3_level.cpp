@@ -8,6 +8,7 @@
 #include "match3/Eliminate_SaveMgr.h"
 #include "match3/eliminate_menu.h"
 #include "platform/core/World.h"
+#include "platform/services/Files.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Canvas.h"
 #include "tests/support/HeadlessWorld.h"
@@ -54,8 +55,24 @@ void BM_WriteSave(benchmark::State& state) {
         return;
     }
     for (auto _ : state) benchmark::DoNotOptimize(menu->SaveMgr->SaveByJson());
+    engine::Files::FlushWrites();
 }
 BENCHMARK(BM_WriteSave)->Unit(benchmark::kMicrosecond);
+
+// The same until it is on disk (what the background writer pays per save).
+void BM_WriteSaveDurable(benchmark::State& state) {
+    Scene scene;
+    eliminate_menu* menu = Eliminate_LevelMgr::StartLevel(*scene.canvas, kLevel);
+    if (!menu) {
+        state.SkipWithError("level refused");
+        return;
+    }
+    for (auto _ : state) {
+        menu->SaveMgr->SaveByJson();
+        benchmark::DoNotOptimize(engine::Files::FlushWrites());
+    }
+}
+BENCHMARK(BM_WriteSaveDurable)->Unit(benchmark::kMicrosecond);
 
 // The save without the file system: snapshot, JSON and cipher text.
 void BM_PrepareSave(benchmark::State& state) {

@@ -6,9 +6,9 @@
 // level once one ends are not. Back to back the frame runs with warm caches;
 // paced at 60 frames a second, as the app runs, each frame starts cold after
 // a 16 ms sleep. Goal: at most 0.17 ms a frame. Each rest of the board also
-// writes the save (atomic, synced file write: milliseconds of wall time, in
-// that frame); the counters give the median and the 99th percentile frame
-// (in us) beside the mean.
+// takes the save's snapshot (its atomic, synced write runs on the background
+// writer, off the frame); the counters give the median and the 99th
+// percentile frame (in us) beside the mean.
 
 #include "app/Match3Bot.h"
 #include "foundation/Hall_DataMgr.h"

@@ -58,11 +58,18 @@ void Eliminate_SaveMgr::setSave() {
     if (!SaveByJson()) engine::Log::Warning("match-3 save could not be written");
 }
 
+Eliminate_SaveMgr::~Eliminate_SaveMgr() {
+    // The scene ends: its last snapshot is on disk before the next one reads it.
+    if (saveCount > 0) engine::Files::FlushWrites();
+}
+
 bool Eliminate_SaveMgr::SaveByJson() const {
     try {
-        // Files::WriteData goes through a temporary file and a rename, so a
-        // crash mid-write keeps the previous save whole.
-        return engine::Files::WriteData(kSaveFile, SaveMgr::DESEncrypt::Encrypt(WriteSave(createSave()), Key()));
+        // The snapshot is taken now; the background write goes through a
+        // temporary file, fsync and a rename, so a crash mid-write keeps the
+        // previous save whole, and the frame does not wait for the disk.
+        return engine::Files::WriteDataLater(kSaveFile,
+                                             SaveMgr::DESEncrypt::Encrypt(WriteSave(createSave()), Key()));
     } catch (const engine::CryptoError&) {
         return false;
     }

@@ -19,6 +19,11 @@ public:
     std::optional<Eliminate_Save::Eliminate_SaveData> curSaveData;
     int saveCount = 0;
 
+    Eliminate_SaveMgr() = default;
+    ~Eliminate_SaveMgr();
+    Eliminate_SaveMgr(const Eliminate_SaveMgr&) = delete;
+    Eliminate_SaveMgr& operator=(const Eliminate_SaveMgr&) = delete;
+
     void initSaveMgr(eliminate_menu& menu) { MainData = &menu; }
     void initSave(eliminate_menu& menu);
     void LoadByJson();

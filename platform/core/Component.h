@@ -28,6 +28,8 @@ public:
     ~Component() override = default;
 
     Node& GetNode() const { return *node_; }
+    // nullptr until the component is added to a node.
+    Node* TryNode() const { return node_; }
     World& GetWorld() const;
 
     bool Enabled() const { return enabled_; }

@@ -42,6 +42,7 @@ void Node::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
     activeSelf_ = active;
+    if (active) MarkLayoutDirty();  // the layout pass skipped it while hidden
     if (!parentActive || destroying_) return;
     if (active) {
         world_->WakeTree(*this);
@@ -74,7 +75,13 @@ Node& Node::AddChild(std::string name) {
     children_.push_back(std::make_unique<Node>(*world_, std::move(name)));
     Node& child = *children_.back();
     child.parent_ = this;
+    child.MarkLayoutDirty();
     return child;
+}
+
+void Node::MarkLayoutDirty() {
+    layoutDirty_ = true;
+    for (Node* n = parent_; n && !n->layoutDirtyBelow_; n = n->parent_) n->layoutDirtyBelow_ = true;
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -134,6 +141,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
         parent_ = nullptr;
         world_->AdoptRoot(std::move(self));
     }
+    MarkLayoutDirty();
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -69,6 +69,14 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(-1); }
 
     // Local transform (2D with z kept; rotation in degrees about z).
+    // Rect layout bookkeeping: the UI pass re-anchors only the subtrees marked
+    // here (a node added, moved or activated, a rect resized), so a still
+    // screen costs no walk over its nodes. Marks this node and its ancestors.
+    void MarkLayoutDirty();
+    bool LayoutDirty() const { return layoutDirty_; }
+    bool LayoutDirtyBelow() const { return layoutDirtyBelow_; }
+    void ClearLayoutDirty() const { layoutDirty_ = layoutDirtyBelow_ = false; }
+
     const Vec3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
     const Vec3& LocalScale() const { return localScale_; }
@@ -171,6 +179,8 @@ private:
     bool activeSelf_ = true;
     bool destroying_ = false;
     bool persistent_ = false;  // roots only
+    mutable bool layoutDirty_ = true;  // a new node is anchored once
+    mutable bool layoutDirtyBelow_ = false;
 };
 
 }  // namespace engine

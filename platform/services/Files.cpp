@@ -2,6 +2,7 @@
 
 #include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
+#include "platform/services/BackgroundWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,22 +94,35 @@ std::optional<std::string> ReadFile(const fs::path& file) { return ReadFileBytes
 
 bool WriteData(std::string_view name, std::string_view bytes) {
     auto path = DataPath(name);
+    FlushWrites();  // an older background write must not land after this one
     return path && WriteAtomic(*path, bytes);
 }
 
+bool WriteDataLater(std::string_view name, std::string bytes) {
+    auto path = DataPath(name);
+    if (!path) return false;
+    BackgroundWriter::Shared().Submit(*path, std::move(bytes));
+    return true;
+}
+
+bool FlushWrites() { return BackgroundWriter::Shared().Flush(); }
+
 std::optional<std::string> ReadData(std::string_view name) {
+    FlushWrites();
     auto path = DataPath(name);
     if (!path) return std::nullopt;
     return ReadFile(*path);
 }
 
 bool DataExists(std::string_view name) {
+    FlushWrites();
     auto path = DataPath(name);
     std::error_code ec;
     return path && fs::is_regular_file(*path, ec);
 }
 
 bool DeleteData(std::string_view name) {
+    FlushWrites();
     auto path = DataPath(name);
     std::error_code ec;
     return path && fs::remove(*path, ec);

@@ -24,6 +24,12 @@ std::optional<std::filesystem::path> DataPath(std::string_view name);
 std::optional<std::filesystem::path> AlbumPath(std::string_view name);
 
 bool WriteData(std::string_view name, std::string_view bytes);
+// The same write done by a background thread (the frame does not wait for
+// the disk); false only when the name is refused. The reads, deletes and
+// writes here wait for it first, so they see the latest bytes.
+bool WriteDataLater(std::string_view name, std::string bytes);
+// Waits for the pending background writes; false when one failed.
+bool FlushWrites();
 std::optional<std::string> ReadData(std::string_view name);
 bool DataExists(std::string_view name);
 bool DeleteData(std::string_view name);

@@ -87,23 +87,24 @@ bool Has(const std::string& key) {
     return TheStore().values.contains(key);
 }
 
-void SetInt(const std::string& key, int value) {
+namespace {
+
+// An unchanged value is not written again: each write is two fsyncs.
+void Put(const std::string& key, nlohmann::json value) {
     EnsureOpen();
-    TheStore().values[key] = value;
+    nlohmann::json& values = TheStore().values;
+    if (const auto it = values.find(key); it != values.end() && *it == value) return;
+    values[key] = std::move(value);
     Save();
 }
 
-void SetFloat(const std::string& key, float value) {
-    EnsureOpen();
-    TheStore().values[key] = static_cast<double>(value);
-    Save();
-}
+}  // namespace
 
-void SetString(const std::string& key, const std::string& value) {
-    EnsureOpen();
-    TheStore().values[key] = value;
-    Save();
-}
+void SetInt(const std::string& key, int value) { Put(key, value); }
+
+void SetFloat(const std::string& key, float value) { Put(key, static_cast<double>(value)); }
+
+void SetString(const std::string& key, const std::string& value) { Put(key, value); }
 
 void Delete(const std::string& key) {
     EnsureOpen();

@@ -43,6 +43,17 @@ float CanvasScaler::ScaleFor(const Screen& screen) const {
     return lastScale_;
 }
 
+// The canvas size follows the scale: re-anchor everything on it.
+void CanvasScaler::SetReferenceResolution(Vec2 r) {
+    reference_ = r;
+    if (Node* node = TryNode()) node->MarkLayoutDirty();
+}
+
+void CanvasScaler::SetMatchWidthOrHeight(float m) {
+    match_ = m;
+    if (Node* node = TryNode()) node->MarkLayoutDirty();
+}
+
 void CanvasScaler::Load(const nlohmann::json& fields) {
     reference_ = json::ReadVec2(fields, "referenceResolution", reference_);
     match_ = json::ReadFloat(fields, "matchWidthOrHeight", match_);

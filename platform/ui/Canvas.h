@@ -23,10 +23,10 @@ namespace engine::ui {
 class CanvasScaler final : public Component {
 public:
     Vec2 ReferenceResolution() const { return reference_; }
-    void SetReferenceResolution(Vec2 r) { reference_ = r; }
+    void SetReferenceResolution(Vec2 r);
     // 0 matches the width, 1 the height.
     float MatchWidthOrHeight() const { return match_; }
-    void SetMatchWidthOrHeight(float m) { match_ = m; }
+    void SetMatchWidthOrHeight(float m);
 
     float ScaleFor(const Screen& screen) const;
     static float ComputeScale(Vec2 screen, Vec2 reference, float match);

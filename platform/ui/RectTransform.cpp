@@ -25,25 +25,33 @@ RectTransform& RectTransform::Ensure(Node& node) {
     return node.AddComponent<RectTransform>();
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) {
-    SyncAnchoring();
-    anchorMin_ = v;
+void RectTransform::Changed() {
+    if (Node* node = TryNode()) node->MarkLayoutDirty();
 }
 
-void RectTransform::SetAnchorMax(Vec2 v) {
-    SyncAnchoring();
-    anchorMax_ = v;
-}
+void RectTransform::SetAnchorMin(Vec2 v) { SetAnchors(v, anchorMax_); }
+
+void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(anchorMin_, v); }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
     SyncAnchoring();
     anchorMin_ = min;
     anchorMax_ = max;
+    Changed();
 }
 
 void RectTransform::SetPivot(Vec2 v) {
+    if (v == pivot_) return;
     SyncAnchoring();
     pivot_ = v;
+    Changed();
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    Changed();
 }
 
 namespace {
@@ -139,17 +147,17 @@ Vec2 RectTransform::SizeIn(Vec2 parentSize) const {
     return sizeDelta_ + Mul(anchorMax_ - anchorMin_, parentSize);
 }
 
-void RectTransform::SetSize(Vec2 size) {
-    sizeDelta_ = size - Mul(anchorMax_ - anchorMin_, ParentSize());
-}
+void RectTransform::SetSize(Vec2 size) { SetSizeDelta(size - Mul(anchorMax_ - anchorMin_, ParentSize())); }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const Vec2 parent = ParentSize();
+    Vec2 delta = sizeDelta_;
     if (axis == Axis::Horizontal) {
-        sizeDelta_.x = size - (anchorMax_.x - anchorMin_.x) * parent.x;
+        delta.x = size - (anchorMax_.x - anchorMin_.x) * parent.x;
     } else {
-        sizeDelta_.y = size - (anchorMax_.y - anchorMin_.y) * parent.y;
+        delta.y = size - (anchorMax_.y - anchorMin_.y) * parent.y;
     }
+    SetSizeDelta(delta);
 }
 
 Rect RectTransform::GetRect() const {
@@ -207,9 +215,11 @@ void RectTransform::SetDrivenBy(Canvas* canvas) {
     if (canvas) {
         anchorMin_ = anchorMax_ = pivot_ = {0.5f, 0.5f};
     }
+    Changed();
 }
 
 void RectTransform::Awake() {
+    Changed();
     SyncAnchoring();
     // The layout pass keeps every rect anchored from now on.
     UiSystem::Of(GetWorld());
@@ -220,6 +230,7 @@ void RectTransform::Load(const nlohmann::json& fields) {
     anchorMax_ = json::ReadVec2(fields, "anchorMax", anchorMax_);
     pivot_ = json::ReadVec2(fields, "pivot", pivot_);
     sizeDelta_ = json::ReadVec2(fields, "size", sizeDelta_);
+    Changed();
     if (fields.contains("anchoredPosition")) {
         pendingAnchored_ = true;
         pendingAnchoredValue_ = json::ReadVec2(fields, "anchoredPosition", {});

@@ -58,7 +58,7 @@ public:
     void SetAnchors(Vec2 min, Vec2 max);
     // Keeps the anchored position: the rect moves around the new pivot.
     void SetPivot(Vec2 v);
-    void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vec2 v);
 
     // The pivot's offset from the anchor reference point.
     Vec2 AnchoredPosition() const;
@@ -105,6 +105,8 @@ public:
     void Save(nlohmann::json& fields) const override;
 
 private:
+    // The children anchor to this rect: the layout pass re-anchors them.
+    void Changed();
     Vec2 AnchorReference() const;  // in the parent's space
     Vec2 AnchorReferenceIn(Vec2 parentSize, Vec2 parentRectMin) const;
     Vec2 ParentSize() const;

@@ -74,6 +74,11 @@ void UiSystem::RunLayout() {
             Guard("layout group", [&] { item.group->SetLayout(); });
         }
     }
+    const Screen& screen = world_->GetScreen();
+    if (screen.width != lastScreen_.width || screen.height != lastScreen_.height) {
+        lastScreen_ = screen;
+        for (Node* root : world_->Roots()) root->MarkLayoutDirty();
+    }
     SyncAllRects(*world_);
 }
 

@@ -3,6 +3,8 @@
 // the layout pass (layout groups, then anchoring) that runs before the event
 // system reads input and again before rendering.
 
+#include "platform/core/Input.h"
+
 #include <vector>
 
 namespace engine {
@@ -35,6 +37,7 @@ private:
     std::vector<LayoutGroup*> groups_;
     std::vector<ContentSizeFitter*> fitters_;
     World* world_ = nullptr;
+    Screen lastScreen_{0, 0};  // a new screen size re-anchors every rect
     int inputSystem_ = 0;
     int renderSystem_ = 0;
 };

@@ -159,7 +159,13 @@ void FindCanvases(const Node& node, const Affine2& parentWorld, std::vector<Canv
     }
 }
 
-void SyncVisit(const Node& node, Vec2 parentSize, Vec2 parentRectMin, bool inactiveToo) {
+bool NeedsSync(const Node& node) { return node.LayoutDirty() || node.LayoutDirtyBelow(); }
+
+// `all`: the parent's rect may have changed, so every rect below re-anchors;
+// otherwise only the marked nodes below are visited.
+void SyncVisit(const Node& node, Vec2 parentSize, Vec2 parentRectMin, bool all, bool inactiveToo) {
+    all = all || node.LayoutDirty();
+    node.ClearLayoutDirty();
     const RectTransform* rect = nullptr;
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         const Component* c = node.ComponentAt(i);
@@ -176,11 +182,12 @@ void SyncVisit(const Node& node, Vec2 parentSize, Vec2 parentRectMin, bool inact
         size = rect->SizeIn(parentSize);
         rectMin = {-rect->Pivot().x * size.x, -rect->Pivot().y * size.y};
     }
-    // Inactive subtrees wait: their rect getters sync on demand, and the walk
-    // reaches them again once they are active.
+    // Inactive subtrees wait: their rect getters sync on demand, and they are
+    // marked again when they are activated.
     for (size_t i = 0; i < node.ChildCount(); ++i) {
         const Node* child = node.Child(i);
-        if ((inactiveToo || child->ActiveSelf()) && !child->IsDestroying()) SyncVisit(*child, size, rectMin, inactiveToo);
+        if (!(inactiveToo || child->ActiveSelf()) || child->IsDestroying()) continue;
+        if (all || NeedsSync(*child)) SyncVisit(*child, size, rectMin, all, inactiveToo);
     }
 }
 
@@ -219,7 +226,7 @@ void CollectDrawList(World& world, std::vector<UiElement>& out) {
 
 void SyncAllRects(World& world) {
     for (const Node* root : world.Roots()) {
-        if (root->ActiveSelf() && !root->IsDestroying()) SyncVisit(*root, {}, {}, false);
+        if (root->ActiveSelf() && !root->IsDestroying() && NeedsSync(*root)) SyncVisit(*root, {}, {}, false, false);
     }
 }
 
@@ -228,7 +235,7 @@ void SyncRectsUnder(const Node& root) {
     const Vec2 size = rect ? rect->Size() : Vec2{};
     const Vec2 rectMin = rect ? Vec2{-rect->Pivot().x * size.x, -rect->Pivot().y * size.y} : Vec2{};
     for (size_t i = 0; i < root.ChildCount(); ++i) {
-        if (!root.Child(i)->IsDestroying()) SyncVisit(*root.Child(i), size, rectMin, true);
+        if (!root.Child(i)->IsDestroying()) SyncVisit(*root.Child(i), size, rectMin, true, true);
     }
 }
 

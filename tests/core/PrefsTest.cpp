@@ -63,3 +63,22 @@ TEST(Files, NamesStayInsideTheDataFolder) {
 TEST(Settings, DefaultCipherKeyFitsAes256) {
     EXPECT_EQ(engine::Settings::String("/match3/cipher_key").size(), 32u);
 }
+
+// Background writes: the latest bytes of a file win, readers of the data
+// folder see them without waiting on their own, and a failed write is told.
+TEST(Files, BackgroundWritesLandLatestFirstAndReadersSeeThem) {
+    HeadlessWorld hw;
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(engine::Files::WriteDataLater("EliminateSave.json", std::to_string(i)));
+    EXPECT_EQ(engine::Files::ReadData("EliminateSave.json"), "49");
+    EXPECT_FALSE(engine::Files::WriteDataLater("../escape", "x"));
+
+    engine::Files::WriteDataLater("EliminateSave.json", "later");
+    engine::Files::WriteData("EliminateSave.json", "now");  // an older pending write must not land after it
+    EXPECT_TRUE(engine::Files::FlushWrites());
+    EXPECT_EQ(engine::Files::ReadFile(hw.DataDir() / "EliminateSave.json"), "now");
+
+    std::ofstream(hw.DataDir() / "plain") << "a file, not a folder";
+    engine::Files::WriteDataLater("plain/save.json", "x");
+    EXPECT_FALSE(engine::Files::FlushWrites());
+    EXPECT_TRUE(engine::Files::FlushWrites()) << "the failure is told once";
+}

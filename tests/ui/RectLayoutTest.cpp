@@ -134,6 +134,41 @@ TEST_F(RectLayoutTest, AHiddenPanelCatchesUpWithTheScreenWhenShown) {
     EXPECT_NEAR(closeRect.AnchoredPosition().y, -40.0f, 0.01f);
 }
 
+// The anchoring pass skips what did not change; a change deep under a still
+// screen, or made while hidden, still reaches the rects that anchor to it.
+TEST_F(RectLayoutTest, AChangeUnderAStillScreenReanchorsTheRectsBelowIt) {
+    struct Case {
+        const char* what;
+        void (*change)(Node& panel);
+        Vec2 corner;  // the corner child's local position afterwards
+    };
+    const Case cases[] = {
+        {"resized", [](Node& p) { RectTransform::Of(p)->SetSizeDelta({600, 500}); }, {300, 250}},
+        {"re-pivoted", [](Node& p) { RectTransform::Of(p)->SetPivot({0, 0}); }, {400, 400}},
+        {"resized while hidden",
+         [](Node& p) {
+             p.SetActive(false);
+             RectTransform::Of(p)->SetSizeDelta({600, 500});
+             p.SetActive(true);
+         },
+         {300, 250}},
+        {"stretched", [](Node& p) { RectTransform::Of(p)->SetAnchors({0, 0}, {1, 1}); }, {575, 867}},
+    };
+    for (const Case& c : cases) {
+        Node& group = canvas->AddChild(std::string("group ") + c.what);  // a plain node between
+        Node& panel = MakeRect(group, "panel", {400, 400});
+        Node& corner = MakeRect(panel, "corner", {20, 20});
+        RectTransform::Of(corner)->SetAnchors({1, 1}, {1, 1});
+        RectTransform::Of(corner)->SetAnchoredPosition({0, 0});
+        Frames(3);
+        ASSERT_NEAR(corner.LocalPosition().x, 200.0f, 0.01f) << c.what;
+        c.change(panel);
+        Frames(1);
+        EXPECT_NEAR(corner.LocalPosition().x, c.corner.x, 0.01f) << c.what;
+        EXPECT_NEAR(corner.LocalPosition().y, c.corner.y, 0.01f) << c.what;
+    }
+}
+
 TEST_F(RectLayoutTest, MovingTheNodeMovesTheAnchoredPosition) {
     Node& node = MakeRect(*canvas, "panel", {100, 100}, {30, 40});
     node.SetLocalPosition({-60, 10, 0});
