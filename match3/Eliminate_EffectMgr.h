@@ -49,6 +49,7 @@ public:
     };
 
     struct Pool {
+        Pool(const char* templatePath, Kind memberKind) : path(templatePath), kind(memberKind) {}
         const char* path = "";
         Kind kind = Kind::Particle;
         engine::Ref<engine::Node> parent;
