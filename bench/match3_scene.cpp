@@ -16,6 +16,7 @@
 #include "foundation/Net.h"
 #include "match3/Eliminate_EliminateMgr.h"
 #include "match3/Eliminate_SaveMgr.h"
+#include "match3/Match3Components.h"
 #include "match3/eliminate_game.h"
 #include "match3/eliminate_menu.h"
 #include "platform/core/World.h"
@@ -43,6 +44,7 @@ public:
         engine::Settings::Set("/server/release_url", "https://game.example.com");
         Quon::Kesh::Net::UseTransport(std::make_unique<engine::FakeHttpTransport>());
         engine::World& world = hw_.World();
+        RegisterMatch3Components();  // as the app does: the templates' own components
         eliminate_game::Register(world);
         world.RegisterScene("Hall", [](engine::World& w) { w.CreateRoot("HallCanvas"); });
         Hall_DataMgr::UserID = "1000001";
