@@ -4,6 +4,8 @@
 // position in the PreRender phase (after everything has moved). Components
 // join while enabled on an active node and leave when disabled or destroyed.
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -29,6 +31,10 @@ public:
     void Remove(Animator& a);
     void Add(ParticleSystem& p);
     void Remove(ParticleSystem& p);
+    // A particle system with nothing to do (not emitting, no live particles)
+    // sleeps out of the pass, so an idle effect costs no frame time; it wakes
+    // when it plays or emits and steps in its old place among the others.
+    void Wake(ParticleSystem& p);
     void Add(TrailRenderer& t);
     void Remove(TrailRenderer& t);
 
@@ -51,9 +57,21 @@ private:
     template <typename T, typename F>
     static void Run(Members<T>& m, F&& step);
 
+    struct ParticleMember {
+        uint64_t order = 0;  // when it joined: the order the awake ones step in
+        ParticleSystem* system = nullptr;
+    };
+    void Awaken(ParticleMember member);
+    void RunParticles(float deltaTime);
+
     World* world_ = nullptr;
     Members<Animator> animators_;
-    Members<ParticleSystem> particles_;
+    std::unordered_map<const ParticleSystem*, uint64_t> particleOrder_;  // every member
+    std::vector<ParticleMember> particles_;                              // the awake ones, by order
+    std::vector<ParticleMember> waking_;                                 // woken during a pass
+    uint64_t nextParticleOrder_ = 0;
+    int particlePasses_ = 0;
+    bool particleHoles_ = false;
     Members<TrailRenderer> trails_;
 };
 

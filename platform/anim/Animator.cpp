@@ -212,18 +212,22 @@ void Animator::ApplyTrack(const AnimationTrack& track, Binding& binding, float t
             }
             return;
         }
-        binding.node = Ref<Node>(node);
+        binding.self = node == &GetNode();
+        if (!binding.self) binding.node = Ref<Node>(node);
         binding.color = FirstWith<ColorTarget>(*node);
+        binding.colorTarget = As<ColorTarget>(binding.color);
         binding.group = Ref<ui::CanvasGroup>(node->GetComponent<ui::CanvasGroup>());
         binding.sprite = FirstWith<SpriteTarget>(*node);
+        binding.spriteTarget = As<SpriteTarget>(binding.sprite);
     }
-    Node* node = binding.node.TryGet();
+    Node* node = binding.self ? &GetNode() : binding.node.TryGet();
     if (!node) return;
 
     // The key in force (stepped) or the two keys around `time` (interpolated).
     const auto& keys = track.keys;
-    const auto after = std::upper_bound(keys.begin(), keys.end(), time + kEpsilon,
-                                        [](float t, const Keyframe& k) { return t < k.time; });
+    const auto after = keys.size() == 1 ? (time + kEpsilon < keys.front().time ? keys.begin() : keys.end())
+                                        : std::upper_bound(keys.begin(), keys.end(), time + kEpsilon,
+                                                           [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& a = after == keys.begin() ? keys.front() : *(after - 1);
     float v[4] = {a.value[0], a.value[1], a.value[2], a.value[3]};
     int count = a.count;
@@ -234,7 +238,6 @@ void Animator::ApplyTrack(const AnimationTrack& track, Binding& binding, float t
         for (int i = 0; i < 4; ++i) v[i] = Lerp(a.value[i], b.value[i], f);
         count = std::min(a.count, b.count);
     }
-
     switch (track.property) {
         case AnimatedProperty::Position:
         case AnimatedProperty::Scale: {
@@ -254,12 +257,12 @@ void Animator::ApplyTrack(const AnimationTrack& track, Binding& binding, float t
         case AnimatedProperty::Alpha:
             if (ui::CanvasGroup* group = binding.group.TryGet()) {
                 group->SetAlpha(v[0]);
-            } else if (ColorTarget* target = As<ColorTarget>(binding.color)) {
-                target->SetAlpha(v[0]);
+            } else if (binding.color) {
+                binding.colorTarget->SetAlpha(v[0]);
             }
             break;
         case AnimatedProperty::Color:
-            if (ColorTarget* target = As<ColorTarget>(binding.color)) target->SetColor({v[0], v[1], v[2], v[3]});
+            if (binding.color) binding.colorTarget->SetColor({v[0], v[1], v[2], v[3]});
             break;
         case AnimatedProperty::Active: {
             const bool active = v[0] > 0.5f;
@@ -267,7 +270,7 @@ void Animator::ApplyTrack(const AnimationTrack& track, Binding& binding, float t
             break;
         }
         case AnimatedProperty::Sprite:
-            if (SpriteTarget* target = As<SpriteTarget>(binding.sprite)) {
+            if (SpriteTarget* target = binding.sprite ? binding.spriteTarget : nullptr) {
                 auto sprite = ResolveSprite(a);
                 if (sprite && target->GetSprite() != sprite) target->SetSprite(sprite);
             }

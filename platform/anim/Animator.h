@@ -29,7 +29,9 @@
 #include <vector>
 
 namespace engine {
+class ColorTarget;
 class Node;
+class SpriteTarget;
 namespace ui {
 class CanvasGroup;
 }  // namespace ui
@@ -82,11 +84,15 @@ private:
         bool rose = false;  // went from false to true since the last transition check
     };
     struct Binding {
-        Ref<Node> node;
+        Ref<Node> node;         // unset for the animator's own node, which lives as long as it does
         Ref<Component> color;   // the first ColorTarget: a UI graphic or a world renderer
         Ref<ui::CanvasGroup> group;
         Ref<Component> sprite;  // the first SpriteTarget: an image or a sprite renderer
+        // The interfaces of `color` and `sprite`, cast once; used only while their Ref is alive.
+        ColorTarget* colorTarget = nullptr;
+        SpriteTarget* spriteTarget = nullptr;
         bool found = false;
+        bool self = false;
     };
 
     const AnimatorState& State() const;

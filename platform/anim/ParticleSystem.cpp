@@ -83,6 +83,7 @@ void ParticleSystem::SetBursts(std::vector<ParticleBurst> bursts) {
 }
 
 void ParticleSystem::StartCycle() {
+    Wake();
     emitting_ = true;
     cycleFresh_ = true;
     time_ = 0.0f;
@@ -140,7 +141,12 @@ void ParticleSystem::EmitInCycle(float from, float to, bool inclusive, float ste
     }
 }
 
+void ParticleSystem::Wake() {
+    if (asleep_ && inSystem_) AnimationSystem::Of(GetWorld()).Wake(*this);
+}
+
 void ParticleSystem::EmitOne(float age) {
+    Wake();
     if (static_cast<int>(particles_.size()) >= maxParticles_) return;
     Particle p;
     p.lifetime = Pick(lifetime_);

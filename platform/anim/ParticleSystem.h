@@ -119,6 +119,7 @@ public:
 private:
     std::vector<ParticleSystem*> Family(bool withChildren) const;
     void StartCycle();
+    void Wake();
     void EmitOne(float age);
     void EmitInCycle(float from, float to, bool inclusive, float cycleEnd);
     void Age(float deltaTime);
@@ -151,6 +152,8 @@ private:
     float time_ = 0.0f;
     float nextEmission_ = 0.0f;  // cycle time of the next rate emission
     bool inSystem_ = false;
+    bool asleep_ = false;  // out of the animation pass until it plays or emits
+    friend class AnimationSystem;
 };
 
 }  // namespace engine::anim
