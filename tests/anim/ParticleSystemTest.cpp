@@ -156,6 +156,29 @@ TEST_F(ParticleTest, HidingClearsAndShowingPlaysOnAwake) {
     EXPECT_EQ(awake.ParticleCount(), 1u);
 }
 
+// An idle system sits out the frame; Play or Emit must bring it back to life.
+TEST_F(ParticleTest, IdleSystemsRunAgainWhenPlayedOrEmitted) {
+    const char* fields = R"({"playOnAwake": false, "duration": 0.1, "rate": 0, "lifetime": 0.5, "speed": 60,
+        "direction": 0, "arc": 0, "bursts": [{"time": 0, "count": 2}]})";
+    anim::ParticleSystem& played = System(fields, nullptr, "played");
+    anim::ParticleSystem& emitted = System(fields, nullptr, "emitted");
+    anim::ParticleSystem& busy = System(R"({"looping": true, "duration": 1, "rate": 10, "lifetime": 1})", nullptr, "busy");
+    for (int round = 0; round < 2; ++round) {  // the second round wakes systems that went idle
+        hw.Frames(3);
+        EXPECT_TRUE(played.IsStopped());
+        played.Play();
+        emitted.Emit(3);
+        hw.Frames(15);  // 0.25 s: the particles have moved half their lives' way
+        ASSERT_EQ(played.ParticleCount(), 2u);
+        ASSERT_EQ(emitted.ParticleCount(), 3u);
+        EXPECT_NEAR(played.Particles()[0].position.x, 15.0f, 0.5f);
+        EXPECT_NEAR(emitted.Particles()[0].position.x, 15.0f, 0.5f);
+        EXPECT_EQ(FramesUntilStopped(emitted), 15);
+        EXPECT_TRUE(played.IsStopped());
+        EXPECT_FALSE(busy.IsStopped());
+    }
+}
+
 TEST_F(ParticleTest, ParticleCountIsCapped) {
     anim::ParticleSystem& ps = System(R"({"playOnAwake": false, "maxParticles": 64, "rate": 0, "lifetime": 1,
         "bursts": [{"time": 0, "count": 100}]})");
