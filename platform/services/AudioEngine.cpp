@@ -27,6 +27,13 @@ AudioEngine& AudioEngine::Of(World& world) { return world.Service<AudioEngine>()
 
 AudioEngine& AudioEngine::Current() { return Of(World::Current()); }
 
+std::shared_ptr<const AudioClip> AudioEngine::LoadClip(std::string_view path) {
+    if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+    auto clip = backend_->LoadClip(path);
+    if (clip) clips_.emplace(std::string(path), clip);
+    return clip;
+}
+
 void AudioEngine::SetBackendFactory(BackendFactory factory) { Factory() = std::move(factory); }
 
 }  // namespace engine

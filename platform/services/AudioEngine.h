@@ -8,7 +8,10 @@
 #include "platform/services/AudioNullBackend.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -30,10 +33,12 @@ public:
     // The recording backend of headless runs; nullptr behind a real one.
     AudioNullBackend* Recorder() { return recorder_; }
 
-    // Clips are loaded afresh by path each time (callers keep no cache).
-    std::shared_ptr<const AudioClip> LoadClip(std::string_view path) { return backend_->LoadClip(path); }
+    // A clip is read once per world (a sound played every frame touches no
+    // file); a path that failed is tried again on the next call.
+    std::shared_ptr<const AudioClip> LoadClip(std::string_view path);
 
 private:
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
     std::unique_ptr<AudioBackend> backend_;
     AudioNullBackend* recorder_ = nullptr;  // non-owning view of backend_
 };

@@ -1,5 +1,6 @@
 #include "platform/assets/Resources.h"
 #include "platform/services/AudioClipReader.h"
+#include "platform/services/AudioEngine.h"
 #include "tests/audio/SoundFiles.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -80,4 +81,22 @@ TEST(AudioClipReader, ClipsAreFoundByResourcePathPreferringWav) {
     EXPECT_NEAR(theme->length, 2.0, 1e-9);
     EXPECT_FALSE(engine::ReadAudioClip("Hall/Music/Voice/missing"));
     EXPECT_FALSE(engine::ReadAudioClip("Hall/Music/Voice/broken"));
+}
+
+TEST(AudioClipReader, TheEngineReadsAClipOnceAndRetriesOneThatWasMissing) {
+    HeadlessWorld hw;
+    const auto root = hw.DataDir() / "sounds";
+    WriteSound(root, "Eliminate/Music/fall.wav", MakeWav({8000, 1, 16, 2000, "", -1}));
+    engine::Resources::Get().AddRoot(root);
+    engine::AudioEngine& audio = engine::AudioEngine::Of(hw.World());
+
+    auto first = audio.LoadClip("Eliminate/Music/fall");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(audio.LoadClip("Eliminate/Music/fall"), first);
+
+    EXPECT_FALSE(audio.LoadClip("Eliminate/Music/late"));
+    WriteSound(root, "Eliminate/Music/late.wav", MakeWav({8000, 1, 16, 4000, "", -1}));
+    auto late = audio.LoadClip("Eliminate/Music/late");
+    ASSERT_TRUE(late);
+    EXPECT_NEAR(late->length, 0.5, 1e-9);
 }
