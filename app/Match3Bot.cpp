@@ -29,10 +29,7 @@ constexpr int kSwipeSteps = 12;
 constexpr int kSwipeHold = 3;
 constexpr float kSwipeReach = 64.0f;  // screen pixels: past the board's 50-pixel swipe
 
-struct Cell {
-    int row, col;
-    bool operator==(const Cell&) const = default;
-};
+using Cell = Eliminate_JudgeMgr::Cell;
 constexpr std::array<Cell, 4> kSides = {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 
 bool Plain(int code) { return code >= 2001 && code <= 2005; }
@@ -51,25 +48,6 @@ bool AtRest(const eliminate_menu& board) {
         const eliminate_block* b = block.TryGet();
         return !b || b->isBlockClearComplete();
     });
-}
-
-// The swap the search found: its answer is the two partners of the run and
-// the cell the moving block leaves; the block goes to the neighbour in line
-// with the partners.
-std::optional<std::pair<Cell, Cell>> SwapOf(const Eliminate_JudgeMgr::PosList& found) {
-    const Cell a{static_cast<int>(found[0].y), static_cast<int>(found[0].x)};
-    const Cell b{static_cast<int>(found[1].y), static_cast<int>(found[1].x)};
-    const Cell from{static_cast<int>(found[2].y), static_cast<int>(found[2].x)};
-    for (const Cell side : kSides) {
-        const Cell to{from.row + side.row, from.col + side.col};
-        if (to == a || to == b) continue;
-        const bool row = a.row == to.row && b.row == to.row &&
-                         std::max({a.col, b.col, to.col}) - std::min({a.col, b.col, to.col}) == 2;
-        const bool col = a.col == to.col && b.col == to.col &&
-                         std::max({a.row, b.row, to.row}) - std::min({a.row, b.row, to.row}) == 2;
-        if (row || col) return std::pair{from, to};
-    }
-    return std::nullopt;
 }
 
 // The cells of the runs of three or more through `at` on `grid` (none when
@@ -243,7 +221,7 @@ std::optional<Match3Bot::Gesture> Match3Bot::Next(engine::World& world, Goal goa
             if (!refused_.count(Name("swap", at, to))) return swipe(at, to);
         }
     }
-    const auto swap = found.size() == 3 ? SwapOf(found) : std::nullopt;
+    const auto swap = Eliminate_JudgeMgr::SwapOf(found);
     if (swap && !refused_.count(Name("swap", swap->first, swap->second))) return swipe(swap->first, swap->second);
     // The search's move was refused (or there is none): any other swap that makes a run.
     if (const auto other = PlainSwap(*board, refused_, false)) return swipe(other->first, other->second);

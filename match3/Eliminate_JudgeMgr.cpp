@@ -52,6 +52,24 @@ bool IsSpecialOrTarget(int code) { return code >= 2006 && code <= 2010; }
 
 }  // namespace
 
+std::optional<std::pair<Eliminate_JudgeMgr::Cell, Eliminate_JudgeMgr::Cell>> Eliminate_JudgeMgr::SwapOf(
+    const PosList& found) {
+    if (found.size() != 3) return std::nullopt;
+    const Cell a{static_cast<int>(found[0].y), static_cast<int>(found[0].x)};
+    const Cell b{static_cast<int>(found[1].y), static_cast<int>(found[1].x)};
+    const Cell from{static_cast<int>(found[2].y), static_cast<int>(found[2].x)};
+    for (const Cell side : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+        const Cell to{from.row + side.row, from.col + side.col};
+        if (to == a || to == b) continue;
+        const bool row = a.row == to.row && b.row == to.row &&
+                         std::max({a.col, b.col, to.col}) - std::min({a.col, b.col, to.col}) == 2;
+        const bool col = a.col == to.col && b.col == to.col &&
+                         std::max({a.row, b.row, to.row}) - std::min({a.row, b.row, to.row}) == 2;
+        if (row || col) return std::pair{from, to};
+    }
+    return std::nullopt;
+}
+
 void Eliminate_JudgeMgr::initJudge(eliminate_menu& menu) { MainData = &menu; }
 
 bool Eliminate_JudgeMgr::isCanEliminate(int row, int col) const {

@@ -6,6 +6,8 @@
 #include "platform/core/Ref.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class Eliminate_JudgeMgr {
@@ -14,9 +16,15 @@ public:
     struct Cell {
         int row = 0;
         int col = 0;
+        bool operator==(const Cell&) const = default;
     };
     // x = Col, y = Row.
     using PosList = std::vector<engine::Vec2>;
+
+    // The swap a found move (inspectBlock's three cells) stands for: the
+    // first two are the partners of the run, the third the cell the moving
+    // block leaves; it goes to the neighbour in line with the partners.
+    static std::optional<std::pair<Cell, Cell>> SwapOf(const PosList& found);
 
     engine::Ref<eliminate_menu> MainData;
 

@@ -218,23 +218,26 @@ void eliminate_endMenu::useProp() {
         if (!read) return;
         const bool ok = NetMgr::CallBack::IsNoError(*read);
         if (ok && read->code == 1) {
-            menu->revived();
+            menu->revived(true);
         } else if (read->code == 0) {
             Quon::Kesh::IAPManager::LoadStore(engine::Find("TopCanvas"), Quon::Kesh::IAPManager::BuyCallBackFn{});
         }
     });
 }
 
-void eliminate_endMenu::revived() {
-    isAnimation = true;  // the panel is on its way out: a share result must not revive again
-    AnimationMgr::ToastTip(nullptr, kRevivedToast);
+// Ten more steps once the fail panel is out. A bought revive toasts at
+// once, a shared one when the panel is gone.
+void eliminate_endMenu::revived(bool toastAtOnce) {
+    isAnimation = true;  // the panel is on its way out: nothing else may revive meanwhile
+    if (toastAtOnce) AnimationMgr::ToastTip(nullptr, kRevivedToast);
     engine::Ref<eliminate_endMenu> self(this);
-    AnimationMgr::HideMenu(*failMenu_, [self] {
+    AnimationMgr::HideMenu(*failMenu_, [self, toastAtOnce] {
         eliminate_endMenu* menu = self.TryGet();
         if (!menu) return;
         if (eliminate_game* game = Game()) game->addSteps(kReviveSteps);
         menu->GetNode().SetActive(false);
         menu->isAnimation = false;
+        if (!toastAtOnce) AnimationMgr::ToastTip(nullptr, kRevivedToast);
     });
 }
 
@@ -276,18 +279,6 @@ void eliminate_endMenu::WXShareCallBack(const Quon::Kesh::WeChatModule::wxCallba
     isWechatShare = false;
     const engine::Node* fail = failMenu_.TryGet();
     if (!res.result || isAnimation || isContinue || !GetNode().ActiveSelf() || !fail || !fail->ActiveSelf()) return;
-    shareRevived();
+    revived(false);
 }
 
-void eliminate_endMenu::shareRevived() {
-    isAnimation = true;  // the panel is on its way out: nothing else may revive meanwhile
-    engine::Ref<eliminate_endMenu> self(this);
-    AnimationMgr::HideMenu(*failMenu_, [self] {
-        eliminate_endMenu* menu = self.TryGet();
-        if (!menu) return;
-        if (eliminate_game* game = Game()) game->addSteps(kReviveSteps);
-        menu->GetNode().SetActive(false);
-        menu->isAnimation = false;
-        AnimationMgr::ToastTip(nullptr, kRevivedToast);
-    });
-}

@@ -53,10 +53,9 @@ private:
     void setRewardEnd(bool isNext);
     void giveUp();
     void useProp();
-    void revived();
+    void revived(bool toastAtOnce);
     void GetShareLink();
     void share();
-    void shareRevived();
 
     engine::Ref<engine::Node> failMenu_;
     engine::Ref<engine::Node> winMenu_;

@@ -20,33 +20,11 @@ namespace {
 constexpr int kAttempts = 20;
 constexpr int kMaxMoves = 200;
 
-struct Cell {
-    int row, col;
-    bool operator==(const Cell&) const = default;
-};
+using Cell = Eliminate_JudgeMgr::Cell;
 
 class LevelBot : public BoardFixture, public ::testing::WithParamInterface<int> {
 protected:
     LevelBot() { Hall_DataMgr::UserID = "1000001"; }
-
-    // The swap the search found: its answer is the two partners of the run and
-    // the cell the moving block leaves; the block goes to the neighbour in line
-    // with the partners.
-    static std::optional<std::pair<Cell, Cell>> SwapOf(const Eliminate_JudgeMgr::PosList& found) {
-        const Cell a{static_cast<int>(found[0].y), static_cast<int>(found[0].x)};
-        const Cell b{static_cast<int>(found[1].y), static_cast<int>(found[1].x)};
-        const Cell from{static_cast<int>(found[2].y), static_cast<int>(found[2].x)};
-        for (auto [dr, dc] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-            const Cell to{from.row + dr, from.col + dc};
-            if (to == a || to == b) continue;
-            const bool row = a.row == to.row && b.row == to.row &&
-                             std::max({a.col, b.col, to.col}) - std::min({a.col, b.col, to.col}) == 2;
-            const bool col = a.col == to.col && b.col == to.col &&
-                             std::max({a.row, b.row, to.row}) - std::min({a.row, b.row, to.row}) == 2;
-            if (row || col) return std::pair{from, to};
-        }
-        return std::nullopt;
-    }
 
     // A line or area special goes off with a double tap; the colour bomb is
     // swapped with a neighbouring block.
@@ -87,7 +65,7 @@ protected:
                 PlaySpecial({static_cast<int>(found[0].y), static_cast<int>(found[0].x)});
                 continue;
             }
-            const auto swap = found.size() == 3 ? SwapOf(found) : std::nullopt;
+            const auto swap = Eliminate_JudgeMgr::SwapOf(found);
             if (!swap) {
                 Seconds(3.0f);  // no move: the board shuffles
                 continue;
